@@ -1,0 +1,18 @@
+#pragma once
+#include <array>
+
+#include "world/Cell.h"
+
+namespace pellmoor {
+
+// The four objects that answer the player; the order is the scan order everywhere.
+enum class WorldInteraction { sluice, hearth, portal, pear };
+inline constexpr std::array allInteractions{WorldInteraction::sluice, WorldInteraction::hearth,
+                                            WorldInteraction::portal, WorldInteraction::pear};
+
+// The object's fixed cell.
+Cell cellOf(WorldInteraction object);
+// Usable from its own cell or one of the four edge neighbours.
+bool isInReach(WorldInteraction object, Cell from);
+
+}  // namespace pellmoor

@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "text/Language.h"
+#include "world/Cell.h"
+#include "world/Hares.h"
+#include "world/Interaction.h"
+#include "world/Vec.h"
+
+namespace pellmoor {
+
+enum class Season { spring, summer, autumn, winter };
+inline constexpr std::array allSeasons{Season::spring, Season::summer, Season::autumn,
+                                       Season::winter};
+
+// Calendar of a game minute (never negative).
+int64_t hourOfDay(int64_t minute);
+int64_t minuteOfHour(int64_t minute);
+int64_t dayNumber(int64_t minute);
+int64_t dayOfSeason(int64_t minute);
+Season seasonAt(int64_t minute);
+int64_t yearAt(int64_t minute);
+
+struct World {
+    enum class Cover { ground = 0, shore = 1, marsh = 2, shallowWater = 3, deepWater = 4 };
+    enum class Conifer { pine = 0, spruce = 1 };
+    struct Grove {
+        Cell center;
+        int64_t radius;
+        Conifer dominant;
+    };
+    static const std::array<Grove, 7> groves;
+
+    static constexpr int64_t startMinute = 6720;
+    static constexpr float2 startPosition{4, 9};
+
+    int64_t minute = startMinute;
+    float2 position = startPosition;
+    HarePopulation hares;
+    std::optional<int64_t> sluiceOpenedAt;
+
+    // The fixed geography: pure functions of coordinates.
+    static float elevation(float2 at);
+    static Cover cover(Cell c);
+    static bool walkable(Cell c);
+    static bool trail(Cell c);
+    static bool orchardBasin(Cell c);
+    static std::optional<Conifer> conifer(Cell c);
+
+    Cell player() const;
+    Season season() const;
+    bool openSluice();
+    // Whether a cell of the orchard basin holds water now.
+    bool lakeHasWater(Cell c) const;
+    // Whether a channel cell (7, 3..13) carries water now.
+    bool channelHasWater(Cell c) const;
+    std::optional<WorldInteraction> nearbyInteraction() const;
+    std::optional<PellmoorLine> interact(WorldInteraction with);
+};
+
+}  // namespace pellmoor
