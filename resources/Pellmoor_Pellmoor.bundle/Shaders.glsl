@@ -1,0 +1,1 @@
+// Placeholder until the renderer's shader lands.
