@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,9 +18,10 @@ namespace pellmoor {
 // colour at byte 16.
 struct alignas(16) Vertex {
     float2 position;
-    float4 color;
+    alignas(16) float4 color;
 };
 static_assert(sizeof(Vertex) == 32);
+static_assert(offsetof(Vertex, color) == 16);
 
 // A run of equal characters in a text-art row.
 struct Run {
