@@ -1,0 +1,100 @@
+// The pixel primitives every sprite is built from: each appends two finished triangles whose
+// positions are already in clip space and whose colours are already lit and fogged.
+#include "scene/Scene.h"
+
+namespace pellmoor {
+
+std::vector<Run> chunkedPixels(std::string_view text) {
+    std::vector<Run> runs;
+    for (char c : text) {
+        if (!runs.empty() && runs.back().pixel == c) {
+            runs.back().width += 1;
+        } else {
+            runs.push_back({c, 1});
+        }
+    }
+    return runs;
+}
+
+Scene::Scene(float3 light, PellmoorViewport viewport) : light(light), viewport(viewport) {}
+
+namespace {
+
+// Art point -> viewport pixels (magnified about the anchor) -> clip space.
+float2 toClip(const Scene& s, float2 p) {
+    const float2 q = (p - s.artAnchor) * s.artScale + s.artAnchor;
+    const float2 a = q / s.viewport.size;
+    return {2 * a.x - 1, 1 - 2 * a.y};
+}
+
+// Light applies only to lit colours; the distance fog darkens everything.
+float4 shaded(const Scene& s, float3 color, bool lit, float alpha) {
+    const float3 c = lit ? color * s.light : color;
+    return {c.x * s.fog, c.y * s.fog, c.z * s.fog, alpha};
+}
+
+// Two triangles a-b-c and a-c-d.
+void appendQuad(Scene& s, float2 a, float2 b, float2 c, float2 d, float4 color) {
+    const float2 ca = toClip(s, a), cb = toClip(s, b), cc = toClip(s, c), cd = toClip(s, d);
+    s.vertices.push_back({ca, color});
+    s.vertices.push_back({cb, color});
+    s.vertices.push_back({cc, color});
+    s.vertices.push_back({ca, color});
+    s.vertices.push_back({cc, color});
+    s.vertices.push_back({cd, color});
+}
+
+// Linear search: sprite palettes hold a handful of letters.
+const PaletteEntry* find(Palette palette, char letter) {
+    for (const PaletteEntry& entry : palette) {
+        if (entry.letter == letter) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Scene::rect(float2 position, float width, float height, float3 color, bool lit) {
+    const float x = position.x, y = position.y;
+    appendQuad(*this, {x, y}, {x + width, y}, {x + width, y + height}, {x, y + height},
+               shaded(*this, color, lit, 1));
+}
+
+void Scene::shadow(float2 at, float width, float depth) {
+    const float cx = at.x, cy = at.y;
+    // The top, bottom and right points sit one art pixel off centre, as the sprites expect.
+    const float2 left{cx - width, cy}, top{cx + 1, cy - depth}, right{cx + width, cy - 1},
+        bottom{cx + 1, cy + depth};
+    appendQuad(*this, left, top, right, bottom, shaded(*this, {0.25f, 0.23f, 0.16f}, true, 1));
+}
+
+void Scene::quad(float2 a, float2 b, float2 c, float2 d, float3 color, bool lit, float alpha) {
+    appendQuad(*this, a, b, c, d, shaded(*this, color, lit, alpha));
+}
+
+void Scene::stamp(Rows rows, Palette palette, float2 origin) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        stampRow(rows[r], palette, {origin.x, origin.y + static_cast<float>(r)});
+    }
+}
+
+// Walks the runs of the row in place (the same runs chunkedPixels yields) so that stamping
+// allocates nothing; characters missing from the palette are transparent but keep their width.
+void Scene::stampRow(std::string_view row, Palette palette, float2 origin) {
+    int64_t s = 0;
+    size_t i = 0;
+    while (i < row.size()) {
+        const char c = row[i];
+        size_t end = i + 1;
+        while (end < row.size() && row[end] == c) ++end;
+        const auto w = static_cast<int64_t>(end - i);
+        if (const PaletteEntry* entry = find(palette, c)) {
+            rect({origin.x + static_cast<float>(s), origin.y}, static_cast<float>(w), 1,
+                 entry->color, true);
+        }
+        s += w;
+        i = end;
+    }
+}
+
+}  // namespace pellmoor
