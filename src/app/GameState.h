@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "text/Language.h"
+#include "world/World.h"
+
+namespace pellmoor {
+
+// The time source of the shell: seconds of uptime. Injected so that tests can drive it.
+using TimeSource = std::function<double()>;
+
+// The part of the game that real time drives: the world clock, the narration line on show
+// and when it was set. `Game` owns one.
+struct GameState {
+    World world;
+    PellmoorLine message = PellmoorLine::arrival;
+    double captionStarted;
+    // The instant up to which real time has been turned into game minutes.
+    double previousTick;
+    TimeSource now;
+
+    explicit GameState(TimeSource now);
+
+    // Moves the clock n game minutes on, lets the hares live through any new days and shows
+    // the lake and fruit lines when their moment is first passed. True when a line was set.
+    bool advance(int64_t n);
+
+    // One real second is one game minute: turns the whole seconds since `previousTick` into
+    // minutes and keeps the fraction for the next frame. Returns the minutes advanced.
+    int64_t catchUp(double at);
+};
+
+}  // namespace pellmoor

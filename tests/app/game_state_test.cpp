@@ -1,0 +1,144 @@
+#include "app/GameState.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace pellmoor {
+namespace {
+
+// A clock the test moves by hand.
+struct ManualClock {
+    double seconds = 500.0;
+    TimeSource source() {
+        return [this] { return seconds; };
+    }
+};
+
+TEST(GameStateClock, FramesEveryFourTenthsOfASecondLoseNoFraction) {
+    ManualClock clock;
+    GameState state(clock.source());
+    const double start = clock.seconds;
+    const int64_t firstMinute = state.world.minute;
+    std::vector<int> framesWithAMinute;
+    for (int k = 1; k <= 10; ++k) {
+        clock.seconds = start + 0.4 * k;
+        if (state.catchUp(clock.seconds) > 0) framesWithAMinute.push_back(k);
+    }
+    // 1.2 s, 2.0 s, 3.2 s, 4.0 s.
+    EXPECT_EQ(framesWithAMinute, (std::vector<int>{3, 5, 8, 10}));
+    EXPECT_EQ(state.world.minute - firstMinute, 4);
+    EXPECT_DOUBLE_EQ(state.previousTick, start + 4.0);
+}
+
+TEST(GameStateClock, LongGapAdvancesWholeSecondsAndKeepsTheRest) {
+    ManualClock clock;
+    GameState state(clock.source());
+    const double start = clock.seconds;
+    EXPECT_EQ(state.catchUp(start + 7.8), 7);
+    EXPECT_EQ(state.world.minute, World::startMinute + 7);
+    EXPECT_NEAR(start + 7.8 - state.previousTick, 0.8, 1e-9);
+    // The pending 0.8 s makes the next minute due 0.2 s later.
+    EXPECT_EQ(state.catchUp(start + 8.1), 0);
+    EXPECT_EQ(state.catchUp(start + 8.0001), 1);
+}
+
+TEST(GameStateClock, NoTimePassedOrClockBehindAdvancesNothing) {
+    ManualClock clock;
+    GameState state(clock.source());
+    EXPECT_EQ(state.catchUp(clock.seconds), 0);
+    EXPECT_EQ(state.catchUp(clock.seconds - 3.0), 0);
+    EXPECT_EQ(state.world.minute, World::startMinute);
+    EXPECT_EQ(state.previousTick, clock.seconds);
+}
+
+struct CaptionCase {
+    const char* name;
+    int64_t from;  // minutes after the opening
+    int64_t to;
+    std::optional<PellmoorLine> shown;
+};
+
+class GameStateCaptions : public testing::TestWithParam<CaptionCase> {};
+
+TEST_P(GameStateCaptions, LakeAndFruitLinesAppearOnceAtTheirMoment) {
+    const CaptionCase& c = GetParam();
+    ManualClock clock;
+    GameState state(clock.source());
+    const int64_t s = 7000;
+    state.world.sluiceOpenedAt = s;
+    state.world.minute = s + c.from;
+    state.message = PellmoorLine::sluiceOpened;
+    const double setAt = state.captionStarted;
+    clock.seconds += 2.5;
+
+    const bool changed = state.advance(c.to - c.from);
+
+    EXPECT_EQ(state.world.minute, s + c.to);
+    EXPECT_EQ(changed, c.shown.has_value());
+    EXPECT_EQ(state.message, c.shown.value_or(PellmoorLine::sluiceOpened));
+    EXPECT_EQ(state.captionStarted, c.shown ? clock.seconds : setAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameStateCaptions,
+    testing::Values(CaptionCase{"lakeBackAt45", 40, 50, PellmoorLine::lakeRevived},
+                    CaptionCase{"exactly45", 44, 45, PellmoorLine::lakeRevived},
+                    CaptionCase{"fruitAt60", 50, 65, PellmoorLine::firstFruit},
+                    CaptionCase{"exactly60", 59, 60, PellmoorLine::firstFruit},
+                    CaptionCase{"bothInOneStepShowsFruit", 0, 60, PellmoorLine::firstFruit},
+                    CaptionCase{"beforeEither", 0, 44, std::nullopt},
+                    CaptionCase{"betweenAfterLake", 45, 59, std::nullopt},
+                    CaptionCase{"afterBoth", 60, 1500, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameStateCaptions, ClosedSluiceNeverShowsALine) {
+    ManualClock clock;
+    GameState state(clock.source());
+    EXPECT_FALSE(state.advance(1440 * 3));
+    EXPECT_EQ(state.message, PellmoorLine::arrival);
+}
+
+TEST(GameStateCaptions, SuccessiveStepsShowEachLineOnce) {
+    ManualClock clock;
+    GameState state(clock.source());
+    state.world.sluiceOpenedAt = state.world.minute;
+    std::vector<PellmoorLine> shown;
+    for (int i = 0; i < 100; ++i) {
+        if (state.advance(1)) shown.push_back(state.message);
+    }
+    EXPECT_EQ(shown, (std::vector<PellmoorLine>{PellmoorLine::lakeRevived, PellmoorLine::firstFruit}));
+}
+
+// The hares live through the new day only when a step crosses midnight: day 14 is the first
+// of spring, when each family of two grown hares gets a young one.
+struct DayCase {
+    const char* name;
+    int64_t from;
+    int64_t minutes;
+    size_t hares;
+};
+
+class GameStateHareDays : public testing::TestWithParam<DayCase> {};
+
+TEST_P(GameStateHareDays, HaresSeeTheDayNumbersBeforeAndAfter) {
+    const DayCase& c = GetParam();
+    ManualClock clock;
+    GameState state(clock.source());
+    state.world.minute = c.from;
+    state.advance(c.minutes);
+    EXPECT_EQ(state.world.hares.animals.size(), c.hares);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameStateHareDays,
+    testing::Values(DayCase{"hourAcrossMidnightIntoSpring", 13 * 1440 + 23 * 60 + 30, 60, 9},
+                    DayCase{"hourBeforeMidnight", 13 * 1440 + 22 * 60, 59, 6},
+                    DayCase{"dayWaitFrom1600", 13 * 1440 + 16 * 60, 1440, 9},
+                    DayCase{"toTheLastMinuteOfTheDay", 13 * 1440, 1439, 6},
+                    DayCase{"autumnDayPasses", World::startMinute, 1440, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pellmoor
