@@ -1,0 +1,47 @@
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "scene/Scene.h"
+
+namespace pellmoor {
+
+// The GPU side of the game: one GLSL program, one vertex array, one vertex buffer refilled
+// every frame and one draw of the whole triangle list. Used by the window (inside its GL area)
+// and by the headless PNG renderer.
+//
+// Every member needs an OpenGL 3.3 core context current on the calling thread, the one the
+// renderer was created in; that includes the destructor, which deletes the GL objects.
+class Renderer {
+public:
+    // Compiles both stages of `shaderSource` (the text of Shaders.glsl) and links them.
+    // Throws std::runtime_error whose text carries the driver's info log on a compile or link
+    // error.
+    static Renderer create(std::string_view shaderSource);
+
+    Renderer(Renderer&& other) noexcept;
+    Renderer& operator=(Renderer&& other) noexcept;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    // One frame into the currently bound framebuffer of pixelWidth x pixelHeight pixels: clear
+    // to the backdrop colour, upload the vertices and draw them as independent triangles,
+    // blended by their straight alpha in list order.
+    void draw(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight);
+
+private:
+    Renderer(unsigned program, unsigned vertexArray, unsigned vertexBuffer);
+    void release() noexcept;
+
+    unsigned program_ = 0;
+    unsigned vertexArray_ = 0;
+    unsigned vertexBuffer_ = 0;
+};
+
+// The text of Shaders.glsl from the resource bundle. Throws std::runtime_error when the bundle
+// is missing ("unable to find bundle named Pellmoor_Pellmoor") or the file cannot be read.
+std::string loadShaderSource();
+
+}  // namespace pellmoor
