@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace pellmoor {
+
+// The names of the keys the game reads by position, as the current keyboard layout prints
+// them: "ЦФІВ" rather than "WASD" on a Ukrainian layout. A default record holds the Latin
+// fallback names used whenever no layout can be read.
+struct ShortcutLabels {
+    std::string movement = "WASD";
+    std::string interaction = "E";
+    std::string waitHour = "T";
+    std::string waitDay = "N";
+
+    static ShortcutLabels fallback() { return {}; }
+
+    // The text a physical key (Linux evdev code) types with no modifiers, already
+    // upper-cased, or nothing when the layout cannot say.
+    using KeyText = std::function<std::optional<std::string>(uint32_t evdevCode)>;
+    // Builds the record key by key; a key without text keeps its own Latin letter, so the
+    // walking keys may mix translated and fallback letters.
+    static ShortcutLabels fromKeyTexts(const KeyText& keyText);
+
+    friend bool operator==(const ShortcutLabels&, const ShortcutLabels&) = default;
+};
+
+}  // namespace pellmoor
