@@ -24,14 +24,21 @@ struct Cell {
 };
 
 // The one hash of a cell from which all variety of terrain, trees and hares is drawn.
+// Defined for every pair of coordinates: products and XORs wrap in two's complement.
 int64_t cellHash(int64_t x, int64_t y);
 inline int64_t cellHash(Cell c) { return cellHash(c.x, c.y); }
+
+// Steps along the axes between two cells, |dx| + |dy|; saturates at INT64_MAX for cells
+// too far apart to count, so any two cells can be compared.
+int64_t manhattanDistance(Cell a, Cell b);
 
 }  // namespace pellmoor
 
 template <>
 struct std::hash<pellmoor::Cell> {
     size_t operator()(pellmoor::Cell c) const noexcept {
-        return std::hash<int64_t>()(c.x * 73856093) ^ std::hash<int64_t>()(c.y * 19349663);
+        // Unsigned products wrap instead of overflowing for far-off cells.
+        return std::hash<uint64_t>()(static_cast<uint64_t>(c.x) * 73856093u) ^
+               std::hash<uint64_t>()(static_cast<uint64_t>(c.y) * 19349663u);
     }
 };

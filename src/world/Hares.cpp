@@ -1,0 +1,180 @@
+#include "world/Hares.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "world/World.h"
+
+namespace pellmoor {
+
+namespace {
+
+// Any hare standing on the cell or heading for it.
+bool occupied(const std::vector<Hare>& animals, Cell c) {
+    return std::any_of(animals.begin(), animals.end(), [c](const Hare& hare) {
+        return Cell(hare.position) == c || hare.destination == c;
+    });
+}
+
+// A home's own cell first, then its neighbours: where a family settles and its young are born.
+std::array<Cell, 5> nestCells(Cell home) {
+    const auto around = home.neighbors();
+    return {home, around[0], around[1], around[2], around[3]};
+}
+
+float2 centre(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
+
+// The zero-based year of a day number, (day + 14) / 28, without overflowing near the top.
+int64_t yearOfDay(int64_t day) {
+    return day < 0 ? (day + 14) / 28 : day / 28 + (day % 28 + 14) / 28;
+}
+
+// Days from `bornOn` to `day`, saturating for ages no calendar reaches.
+int64_t age(int64_t bornOn, int64_t day) {
+    int64_t a = 0;
+    if (__builtin_sub_overflow(day, bornOn, &a))
+        return day < bornOn ? std::numeric_limits<int64_t>::min()
+                            : std::numeric_limits<int64_t>::max();
+    return a;
+}
+
+// Remainder in [0, m): the same as % for the non-negative sums the game produces, and a
+// valid index for any value.
+int64_t wrapIndex(int64_t hash, int64_t hops, int64_t slot, int64_t m) {
+    const int64_t r = (hash % m + hops % m + (13 * (slot % m)) % m) % m;
+    return r < 0 ? r + m : r;
+}
+
+// Whether a home can still get young within one advance: families only grow, and a home
+// whose list holds no free cell stays full while nobody moves.
+bool canBreed(const std::vector<Hare>& animals, Cell home) {
+    const auto family = std::count_if(animals.begin(), animals.end(),
+                                      [home](const Hare& hare) { return hare.home == home; });
+    if (family < 2 || family >= 4) return false;
+    const auto nest = nestCells(home);
+    return std::any_of(nest.begin(), nest.end(), [&](Cell c) {
+        return HarePopulation::habitat(c) && !occupied(animals, c);
+    });
+}
+
+}  // namespace
+
+GrowthStage next(GrowthStage stage, int64_t n) {
+    // Reduce n first so the sum cannot overflow; equal to (raw + n + 3) % 3 on its domain.
+    return allGrowthStages[(static_cast<int64_t>(stage) + n % 3 + 3) % 3];
+}
+
+GrowthStage growthStage(int64_t bornOn, int64_t day) {
+    const int64_t a = age(bornOn, day);
+    if (a < 2) return GrowthStage::young;
+    if (a < 5) return GrowthStage::juvenile;
+    return GrowthStage::mature;
+}
+
+HarePopulation::HarePopulation() {
+    for (Cell home : homes) {
+        int64_t k = 0;
+        for (Cell c : nestCells(home)) {
+            if (k == 2) break;
+            if (!habitat(c)) continue;
+            animals.push_back(Hare{.home = home,
+                                   .bornOn = -6,
+                                   .position = centre(c),
+                                   .destination = c,
+                                   .pause = static_cast<float>(k) * 0.6f});
+            ++k;
+        }
+    }
+}
+
+bool HarePopulation::habitat(Cell c) {
+    // (5, 8) holds a small wooden structure; (7, 3) is the sluice.
+    return World::walkable(c) && World::cover(c) == World::Cover::ground && !World::trail(c) &&
+           c != Cell{5, 8} && c != Cell{7, 3};
+}
+
+void HarePopulation::update(float seconds, Cell observer) {
+    for (size_t i = 0; i < animals.size(); ++i) {
+        Hare hare = animals[i];
+        const int64_t d = manhattanDistance(Cell(hare.position), observer);
+        if (d > 24) continue;  // far from the player the hares freeze
+        const bool near = d < 4;
+
+        const float2 delta = centre(hare.destination) - hare.position;
+        const float dist = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+        if (dist > 0.001f) {
+            const float speed = near ? 4.2f : 2.0f;
+            hare.position += (std::min(speed * seconds, dist) / dist) * delta;
+            // Screen x grows with x - y: a larger y than x step points left on screen.
+            hare.facingLeft = delta.y > delta.x;
+            hare.moving = true;
+            animals[i] = hare;
+            continue;
+        }
+
+        hare.position = centre(hare.destination);
+        hare.moving = false;
+        const float p = hare.pause - seconds;
+        if (p > 0 && !near) {
+            hare.pause = p;
+            animals[i] = hare;
+            continue;
+        }
+
+        // Next hop: a free habitat neighbour near home; a hare the player crowds only flees.
+        std::array<Cell, 4> options{};
+        int64_t m = 0;
+        const int64_t here = manhattanDistance(hare.destination, observer);
+        for (Cell n : hare.destination.neighbors()) {
+            if (!habitat(n) || manhattanDistance(n, hare.home) > 5 || occupied(animals, n))
+                continue;
+            if (near && manhattanDistance(n, observer) <= here) continue;
+            options[static_cast<size_t>(m++)] = n;
+        }
+        const auto slot = static_cast<int64_t>(i);
+        if (m > 0) {
+            const int64_t index = wrapIndex(cellHash(hare.destination), hare.hops, slot, m);
+            hare.destination = options[static_cast<size_t>(index)];
+            ++hare.hops;
+        }
+        hare.pause = static_cast<float>((hare.hops % 5 + slot % 5) % 5) * 0.3f + 0.8f;
+        animals[i] = hare;
+    }
+}
+
+void HarePopulation::advance(int64_t from, int64_t through) {
+    if (from >= through) return;
+    const int64_t first = yearOfDay(from), last = yearOfDay(through);
+    for (int64_t year = first + 1; year <= last; ++year) {
+        if (lastBreedingYear == year) continue;
+        lastBreedingYear = year;
+        const int64_t birthDay = 28 * year - 14;  // the first day of that year's spring
+        for (Cell home : homes) {
+            const auto family = std::count_if(animals.begin(), animals.end(),
+                                              [home](const Hare& h) { return h.home == home; });
+            if (family >= 4) continue;
+            const auto adults = std::count_if(animals.begin(), animals.end(), [&](const Hare& h) {
+                return h.home == home && age(h.bornOn, birthDay) >= 5;
+            });
+            if (adults < 2) continue;
+            for (Cell c : nestCells(home)) {
+                if (!habitat(c) || occupied(animals, c)) continue;
+                animals.push_back(Hare{.home = home,
+                                       .bornOn = birthDay,
+                                       .position = centre(c),
+                                       .destination = c,
+                                       .pause = 1.5f});
+                break;
+            }
+        }
+        // Once no home can breed again, the remaining springs only mark the year as done.
+        if (std::none_of(homes.begin(), homes.end(),
+                         [this](Cell home) { return canBreed(animals, home); })) {
+            lastBreedingYear = last;
+            return;
+        }
+    }
+}
+
+}  // namespace pellmoor
