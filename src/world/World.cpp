@@ -176,22 +176,18 @@ bool World::channelHasWater(Cell c) const {
 }
 
 std::optional<WorldInteraction> World::nearbyInteraction() const {
-    const Cell at = player();
-    std::optional<WorldInteraction> best;
-    float bestDistance = 0;
+    std::array<WorldInteraction, allInteractions.size()> objects{};
+    std::array<Cell, allInteractions.size()> cells{};
+    size_t count = 0;
     for (WorldInteraction object : allInteractions) {
-        if (!isInReach(object, at)) continue;
-        const Cell spot = cellOf(object);
-        const float dx = position.x - static_cast<float>(spot.x);
-        const float dy = position.y - static_cast<float>(spot.y);
-        const float distance = dx * dx + dy * dy;
-        // A later object replaces the best only when strictly nearer.
-        if (!best || distance < bestDistance) {
-            best = object;
-            bestDistance = distance;
-        }
+        if (!isInReach(object, player())) continue;
+        objects[count] = object;
+        cells[count] = cellOf(object);
+        ++count;
     }
-    return best;
+    const auto nearest = nearestCell(position, std::span(cells.data(), count));
+    if (!nearest) return std::nullopt;
+    return objects[*nearest];
 }
 
 std::optional<PellmoorLine> World::interact(WorldInteraction with) {
