@@ -43,10 +43,9 @@ bool GameState::advance(int64_t n) {
 int64_t GameState::catchUp(double at) {
     const double elapsed = at - previousTick;
     const auto whole = static_cast<int64_t>(elapsed);
-    if (whole > 0) {
-        advance(whole);
-        previousTick += static_cast<double>(whole);
-    }
+    if (whole <= 0) return 0;
+    advance(whole);
+    previousTick += static_cast<double>(whole);
     return whole;
 }
 

@@ -40,7 +40,7 @@ TEST(GameStateClock, LongGapAdvancesWholeSecondsAndKeepsTheRest) {
     EXPECT_EQ(state.world.minute, World::startMinute + 7);
     EXPECT_NEAR(start + 7.8 - state.previousTick, 0.8, 1e-9);
     // The pending 0.8 s makes the next minute due 0.2 s later.
-    EXPECT_EQ(state.catchUp(start + 8.1), 0);
+    EXPECT_EQ(state.catchUp(start + 7.95), 0);
     EXPECT_EQ(state.catchUp(start + 8.0001), 1);
 }
 
