@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "scene/Scene.h"
+
+namespace pellmoor {
+namespace {
+
+// A 256-pixel square viewport maps whole and half art pixels to clip space and back exactly;
+// with artScale 1 and artAnchor 0 art pixels are viewport pixels.
+constexpr PellmoorViewport square{{256, 256}};
+constexpr float3 noon{1, 1, 1};
+constexpr float3 shadowColor{0.25f, 0.23f, 0.16f};
+
+float2 pixelOf(const Vertex& v) {
+    return {(v.position.x + 1) / 2 * square.size.x, (1 - v.position.y) / 2 * square.size.y};
+}
+
+float3 rgb(const Vertex& v) { return {v.color.x, v.color.y, v.color.z}; }
+
+struct Rect {
+    float x0, y0, x1, y1;
+    float3 color;
+};
+
+// Every six vertices after `first` are one rect; its corners are vertices 0 and 2.
+std::vector<Rect> rectsOf(const Scene& s, size_t first) {
+    std::vector<Rect> out;
+    for (size_t i = first; i + 6 <= s.vertices.size(); i += 6) {
+        const float2 a = pixelOf(s.vertices[i]), c = pixelOf(s.vertices[i + 2]);
+        out.push_back({a.x, a.y, c.x, c.y, rgb(s.vertices[i])});
+    }
+    return out;
+}
+
+// Turns the drawn rects back into text-art rows relative to `origin`, one character per art
+// pixel, naming each pixel by the palette letter of its colour ('?' for a colour not in the
+// palette, '#' where two rects overlap). Rows end at their last drawn pixel.
+std::vector<std::string> pictureOf(const Scene& s, Palette palette, float2 origin) {
+    std::vector<std::string> rows;
+    for (const Rect& r : rectsOf(s, 6)) {
+        EXPECT_FLOAT_EQ(r.y1 - r.y0, 1) << "every figure pixel row is one art pixel high";
+        const auto row = static_cast<long>(std::lround(r.y0 - origin.y));
+        const auto from = static_cast<long>(std::lround(r.x0 - origin.x));
+        const auto to = static_cast<long>(std::lround(r.x1 - origin.x));
+        if (row < 0 || from < 0) {
+            ADD_FAILURE() << "pixel above or left of the origin at " << r.x0 << ", " << r.y0;
+            continue;
+        }
+        char letter = '?';
+        for (const PaletteEntry& e : palette) {
+            if (e.color == r.color) letter = e.letter;
+        }
+        if (rows.size() <= static_cast<size_t>(row)) rows.resize(row + 1);
+        std::string& line = rows[row];
+        if (line.size() < static_cast<size_t>(to)) line.resize(to, ' ');
+        for (long x = from; x < to; ++x) line[x] = line[x] == ' ' ? letter : '#';
+    }
+    return rows;
+}
+
+std::vector<std::string> strings(std::initializer_list<Rows> parts) {
+    std::vector<std::string> out;
+    for (Rows part : parts) {
+        for (std::string_view row : part) out.emplace_back(row);
+    }
+    return out;
+}
+
+// Padded on the right to `width` and read backwards; the spaces that lead the mirrored row
+// are real columns, trailing ones are not drawn.
+std::vector<std::string> mirrored(std::vector<std::string> rows, size_t width) {
+    for (std::string& row : rows) {
+        row.resize(width, ' ');
+        std::reverse(row.begin(), row.end());
+        row.erase(row.find_last_not_of(' ') + 1);
+    }
+    return rows;
+}
+
+void expectShadow(const Scene& s, float2 at, float width, float depth) {
+    ASSERT_GE(s.vertices.size(), 6u);
+    const float2 l{at.x - width, at.y}, t{at.x + 1, at.y - depth}, r{at.x + width, at.y - 1},
+        b{at.x + 1, at.y + depth};
+    const std::array<float2, 6> expected{l, t, r, l, r, b};
+    for (size_t i = 0; i < 6; ++i) {
+        const float2 p = pixelOf(s.vertices[i]);
+        EXPECT_FLOAT_EQ(p.x, expected[i].x) << "shadow vertex " << i;
+        EXPECT_FLOAT_EQ(p.y, expected[i].y) << "shadow vertex " << i;
+        EXPECT_EQ(rgb(s.vertices[i]), shadowColor);
+    }
+}
+
+struct StatedRow {
+    std::string_view text;
+    size_t length;
+};
+
+// ---- World player ----------------------------------------------------------------------------
+
+constexpr PaletteEntry worldColors[] = {
+    {'k', {0.21f, 0.17f, 0.15f}}, {'f', {0.76f, 0.54f, 0.39f}}, {'h', {0.83f, 0.72f, 0.56f}},
+    {'l', {0.62f, 0.59f, 0.47f}}, {'d', {0.33f, 0.29f, 0.25f}}, {'r', {0.56f, 0.24f, 0.20f}},
+    {'m', {0.37f, 0.44f, 0.51f}}, {'c', {0.28f, 0.34f, 0.41f}}, {'t', {0.22f, 0.25f, 0.31f}},
+};
+
+constexpr StatedRow worldUpper[] = {
+    {"     kkkk", 9},     {"   kkkkkkkk", 11},  {"   khhffkk", 10},   {"   khfffd", 9},
+    {"   khfkfd", 9},     {"    ffffd", 9},     {"     ffd", 8},      {"     kkd", 8},
+    {"    lllld", 9},     {"   lllllld", 10},   {"  lllllhldd", 11},  {" llhllhhlddd", 12},
+    {" llhllhldddd", 12}, {" ldhllhld ld", 12}, {" fdhllhld fd", 12}, {"   rrrrrrd", 10},
+    {"   rhrhrdd", 10},   {"   lllllld", 10},   {"   tmllmtt", 10},   {"   tmccctt", 10},
+};
+
+using Legs = std::array<std::string_view, 7>;
+constexpr Legs walk[4] = {
+    {"   tm  ct", "   tm  ct", "   tm  ct", "   tk  tk", "   kk  kk", "   kkk kkk", "   kkk kkk"},
+    {"   tm  ct", "   tm  ct", "   tm  tk", "   tk  kk", "   kk  kkk", "   kkk kkk", "   kkk"},
+    {"   tm  ct", "   tm  ct", "   tm  ct", "   tk  tk", "   kk  kk", "   kkk kkk", "   kkk kkk"},
+    {"   tm  ct", "   tm  ct", "   tk  ct", "   kk  tk", "   kkk kk", "   kkk kkk", "       kkk"},
+};
+constexpr Legs run[4] = {
+    {"   tm   mt", "   tm   mt", "   tm   mt", "   tk   kt", "   kk   kk", "  kkk   kkk",
+     "  kk     kk"},
+    {"    tmmmmt", "   tm   mt", "   tm    mt", "  tk      kt", "  kk       kt", " kkk       kk",
+     " kk        kk"},
+    {"   tm   mt", "   tm   mt", "   tm   mt", "   tk   kt", "   kk   kk", "  kkk   kkk",
+     "  kk     kk"},
+    {"    tmmmmt", "    tm  mt", "   tm    mt", "  tk      kt", "  kt       kk", "  kk      kkk",
+     "  kk      kk"},
+};
+
+std::vector<std::string> worldRows(const Legs& legs) {
+    std::vector<std::string> rows;
+    for (const StatedRow& r : worldUpper) rows.emplace_back(r.text);
+    for (std::string_view leg : legs) rows.emplace_back(leg);
+    return rows;
+}
+
+TEST(WorldPerson, UpperBodyRowsHaveTheirStatedLengths) {
+    for (const StatedRow& r : worldUpper) EXPECT_EQ(r.text.size(), r.length) << '"' << r.text << '"';
+}
+
+// The stride picks the leg frame; stride frames raise the body one pixel walking, two running.
+TEST(WorldPerson, StrideSelectsLegsAndRise) {
+    struct Case {
+        float stride;
+        bool running;
+        size_t frame;
+        float rise;
+    };
+    const Case cases[] = {
+        {0.0f, false, 0, 26}, {1.5f, false, 1, 27}, {2.99f, false, 2, 26}, {3.99f, false, 3, 27},
+        {4.0f, false, 0, 26}, {0.0f, true, 0, 26},  {1.5f, true, 1, 28},   {2.99f, true, 2, 26},
+        {3.99f, true, 3, 28}, {4.0f, true, 0, 26},  {1.0f, true, 1, 28},   {0.999f, false, 0, 26},
+    };
+    const float2 at{100, 120};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stride " << c.stride << " running " << c.running);
+        Scene s(noon, square);
+        s.worldPerson(at, c.stride, 1, c.running);
+        expectShadow(s, at, 8, 3);
+        const Legs& legs = c.running ? run[c.frame] : walk[c.frame];
+        EXPECT_EQ(pictureOf(s, worldColors, {at.x - 7, at.y - c.rise}), worldRows(legs));
+    }
+}
+
+TEST(WorldPerson, NegativeFacingMirrorsWithinFifteenColumns) {
+    struct Case {
+        int64_t facing;
+        bool mirror;
+    };
+    const Case cases[] = {{1, false}, {0, false}, {7, false}, {-1, true}, {-3, true}};
+    const float2 at{90, 140};
+    for (const Case& c : cases) {
+        for (bool running : {false, true}) {
+            for (size_t frame = 0; frame < 4; ++frame) {
+                SCOPED_TRACE(testing::Message() << "facing " << c.facing << " running "
+                                                << running << " frame " << frame);
+                Scene s(noon, square);
+                s.worldPerson(at, static_cast<float>(frame), c.facing, running);
+                expectShadow(s, at, 8, 3);
+                const auto rows = worldRows(running ? run[frame] : walk[frame]);
+                const float rise = frame % 2 == 0 ? 26 : (running ? 28 : 27);
+                EXPECT_EQ(pictureOf(s, worldColors, {at.x - 7, at.y - rise}),
+                          c.mirror ? mirrored(rows, 15) : rows);
+            }
+        }
+    }
+}
+
+// ---- Preview player --------------------------------------------------------------------------
+
+constexpr PaletteEntry previewColors[] = {
+    {'k', {0.22f, 0.17f, 0.16f}}, {'d', {0.25f, 0.18f, 0.16f}}, {'f', {0.85f, 0.64f, 0.45f}},
+    {'l', {0.75f, 0.70f, 0.56f}}, {'t', {0.63f, 0.57f, 0.47f}}, {'r', {0.56f, 0.25f, 0.21f}},
+    {'s', {0.41f, 0.38f, 0.32f}},
+};
+
+constexpr std::string_view previewTop[] = {"   kkk", "  kkkkd", "  kffkd", "  kffd",
+                                           "  lll",  " lllsll", " tlrslt"};
+constexpr std::string_view previewBottom[] = {"  llsd", "  rrrd"};
+constexpr std::string_view armsPassing[] = {" tlrslt", " flrsld"};
+constexpr std::string_view armsFrame1[] = {" tlrslt", "  lrsltf"};
+constexpr std::string_view armsFrame3[] = {"l lrsld", " flrsld"};
+constexpr std::string_view legsPassing[] = {"  l sd", "  s sd", "  d d", " kk kk"};
+constexpr std::string_view walk1[] = {"  lls", "  lsdd", "  dk  d", "  k   kk"};
+constexpr std::string_view run1[] = {"  llsd", " ls  dd", "dk    dk", "k      kk"};
+constexpr std::string_view walk3[] = {"  sls", " dds", " d  dk", "kk   k"};
+constexpr std::string_view run3[] = {"  slsd", "dds  sd", "k     d", "     kk"};
+
+// Running changes only the stride frames of the small figure, in both rows and height.
+TEST(Person, FramesArmsLegsAndRise) {
+    struct Case {
+        float stride;
+        bool running;
+        Rows arms;
+        Rows legs;
+        float rise;
+    };
+    const Case cases[] = {
+        {0.0f, false, armsPassing, legsPassing, 15}, {0.0f, true, armsPassing, legsPassing, 15},
+        {2.5f, false, armsPassing, legsPassing, 15}, {2.5f, true, armsPassing, legsPassing, 15},
+        {1.0f, false, armsFrame1, walk1, 16},        {1.0f, true, armsFrame1, run1, 17},
+        {3.99f, false, armsFrame3, walk3, 16},       {3.99f, true, armsFrame3, run3, 17},
+        {5.0f, true, armsFrame1, run1, 17},
+    };
+    const float2 at{60, 80};
+    for (const Case& c : cases) {
+        for (int64_t facing : {1, -1}) {
+            SCOPED_TRACE(testing::Message() << "stride " << c.stride << " running " << c.running
+                                            << " facing " << facing);
+            Scene s(noon, square);
+            s.person(at, c.stride, facing, c.running);
+            expectShadow(s, at, 5, 2);
+            const auto rows = strings({previewTop, c.arms, previewBottom, c.legs});
+            ASSERT_EQ(rows.size(), 15u);
+            EXPECT_EQ(pictureOf(s, previewColors, {at.x - 4, at.y - c.rise}),
+                      facing < 0 ? mirrored(rows, 9) : rows);
+        }
+    }
+}
+
+// ---- Hare ------------------------------------------------------------------------------------
+
+constexpr PaletteEntry hareColors[] = {
+    {'h', {0.73f, 0.57f, 0.39f}},       {'m', {0.57f, 0.41f, 0.28f}},
+    {'d', {0.3534f, 0.2542f, 0.1736f}}, {'s', {0.79f, 0.71f, 0.52f}},
+    {'k', {0.16f, 0.14f, 0.12f}},
+};
+
+constexpr std::string_view youngRows[] = {"     h h",  "     hhd", "  hhmmhd",
+                                          " hmmmkmhd", "smmmmdssd", " ddddddd"};
+constexpr std::string_view juvenileRows[] = {"      h  h",  "      hmhd",  "   hhhhmhd",
+                                             "  hhmmmmmhd", " hmmmhkmhhd", "smmmmmdssdd",
+                                             " dmmmdd ddd", "  dddddd"};
+constexpr std::string_view matureRows[] = {"        h  h",  "        hk hd",  "        hmmhd",
+                                           "    hhhhhhmmd", "  hhmmmmhmkhd", " hmmmhmmmmsdk",
+                                           "smmmhmdmdssdd", "sdmmmddd  ddk", "  dddddk"};
+
+struct HareCase {
+    GrowthStage stage;
+    Rows rows;
+    float anchor;
+    size_t widest;
+};
+const HareCase hares[] = {
+    {GrowthStage::young, youngRows, 4, 9},
+    {GrowthStage::juvenile, juvenileRows, 5, 11},
+    {GrowthStage::mature, matureRows, 6, 13},
+};
+
+TEST(Hare, WidestRowHasTheStatedLength) {
+    for (const HareCase& h : hares) {
+        size_t widest = 0;
+        for (std::string_view row : h.rows) widest = std::max(widest, row.size());
+        EXPECT_EQ(widest, h.widest) << "stage " << static_cast<int>(h.stage);
+    }
+}
+
+// Drawn facing either way, lifted or not, twitching its ears or not: the shadow stays on the
+// foot point, the anchor column stays over it and the ear tips move toward the back.
+TEST(Hare, RowsPlacementLiftAndEarTwitch) {
+    struct Case {
+        int64_t frame;
+        float lift;
+        bool twitch;
+    };
+    const Case cases[] = {{0, 0, false},  {18, 0, false}, {19, 0, true},
+                          {20, 2, true},  {21, 2, false}, {5, 2, false}};
+    const float2 at{128, 90};
+    for (const HareCase& h : hares) {
+        for (const Case& c : cases) {
+            for (bool left : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "stage " << static_cast<int>(h.stage)
+                                                << " frame " << c.frame << " lift " << c.lift
+                                                << " left " << left);
+                Scene s(noon, square);
+                s.hare(at, h.stage, c.frame, c.lift, left);
+                expectShadow(s, at, h.anchor, 2);
+                auto rows = strings({h.rows});
+                const auto w = static_cast<float>(h.widest);
+                if (left) rows = mirrored(rows, h.widest);
+                if (c.twitch) rows[0] = left ? " " + rows[0] : rows[0].substr(1);
+                const float originX = left ? at.x - (w - h.anchor) : at.x - h.anchor;
+                const float originY = at.y - c.lift - static_cast<float>(h.rows.size() - 1);
+                EXPECT_EQ(pictureOf(s, hareColors, {originX, originY}), rows);
+            }
+        }
+    }
+}
+
+// Facing left is the exact reflection of facing right about the vertical through the foot
+// point, rect for rect, ear twitch included.
+TEST(Hare, FacingLeftMirrorsFacingRightAboutTheFootPoint) {
+    const float2 at{128, 100};
+    for (const HareCase& h : hares) {
+        for (int64_t frame : {0, 18, 19, 20, 21}) {
+            for (float lift : {0.0f, 2.0f}) {
+                SCOPED_TRACE(testing::Message() << "stage " << static_cast<int>(h.stage)
+                                                << " frame " << frame << " lift " << lift);
+                Scene right(noon, square), left(noon, square);
+                right.hare(at, h.stage, frame, lift, false);
+                left.hare(at, h.stage, frame, lift, true);
+                auto key = [](const Rect& r) {
+                    return std::tuple(r.y0, r.x0, r.x1, r.y1, r.color.x, r.color.y, r.color.z);
+                };
+                std::vector<std::tuple<float, float, float, float, float, float, float>> a, b;
+                for (const Rect& r : rectsOf(right, 6)) {
+                    a.push_back(key({2 * at.x - r.x1, r.y0, 2 * at.x - r.x0, r.y1, r.color}));
+                }
+                for (const Rect& r : rectsOf(left, 6)) b.push_back(key(r));
+                std::sort(a.begin(), a.end());
+                std::sort(b.begin(), b.end());
+                ASSERT_FALSE(a.empty());
+                EXPECT_EQ(a, b);
+            }
+        }
+    }
+}
+
+// The same comparison as the launch self-check makes: the standard viewport with the hare at
+// its centre, clip x 0 as the mirror line, vertex by vertex after the shadow.
+TEST(Hare, ClipSpaceVerticesMirrorAtTheViewportCentre) {
+    for (const HareCase& h : hares) {
+        Scene right(noon, PellmoorViewport::standard()), left(noon, PellmoorViewport::standard());
+        right.hare({180, 100}, h.stage, 19, 0, false);
+        left.hare({180, 100}, h.stage, 19, 0, true);
+        std::vector<float> l, r;
+        for (size_t i = 6; i < left.vertices.size(); ++i) l.push_back(left.vertices[i].position.x);
+        for (size_t i = 6; i < right.vertices.size(); ++i) r.push_back(-right.vertices[i].position.x);
+        std::sort(l.begin(), l.end());
+        std::sort(r.begin(), r.end());
+        ASSERT_FALSE(l.empty());
+        ASSERT_EQ(l.size(), r.size());
+        for (size_t i = 0; i < l.size(); ++i) EXPECT_NEAR(l[i], r[i], 1e-4f);
+    }
+}
+
+}  // namespace
+}  // namespace pellmoor
