@@ -23,6 +23,8 @@ public:
     std::vector<uint8_t> readPixels() const;
 
 private:
+    void release() noexcept;
+
     void* display_ = nullptr;
     void* context_ = nullptr;
     unsigned framebuffer_ = 0;

@@ -1,0 +1,184 @@
+#include "app/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/Resources.h"
+
+namespace pellmoor {
+
+namespace {
+
+// The GPU reads the vertex list as it lies in memory: 32 bytes a vertex, the clip-space
+// position at byte 0 and the straight-alpha colour at byte 16.
+constexpr GLsizei vertexStride = 32;
+constexpr size_t positionOffset = 0;
+constexpr size_t colorOffset = 16;
+static_assert(sizeof(Vertex) == vertexStride);
+static_assert(offsetof(Vertex, position) == positionOffset);
+static_assert(offsetof(Vertex, color) == colorOffset);
+
+// Attribute locations fixed by the layout qualifiers of Shaders.glsl.
+constexpr GLuint positionAttribute = 0;
+constexpr GLuint colorAttribute = 1;
+
+// The backdrop where nothing is drawn.
+constexpr GLfloat clearColor[4] = {0.1f, 0.12f, 0.15f, 1.0f};
+
+// Shaders.glsl holds both stages; each compile defines the macro of its stage right after
+// the #version line, which must stay the first line.
+std::string stageSource(std::string_view source, std::string_view stageMacro) {
+    const std::string define = "#define " + std::string(stageMacro) + "\n";
+    std::string text(source);
+    const size_t firstLineEnd = text.find('\n');
+    if (text.starts_with("#version") && firstLineEnd != std::string::npos) {
+        text.insert(firstLineEnd + 1, define);
+    } else if (text.starts_with("#version")) {
+        text += "\n" + define;
+    } else {
+        text.insert(0, define);
+    }
+    return text;
+}
+
+std::string shaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0) glGetShaderInfoLog(shader, length, nullptr, log.data());
+    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+    return log;
+}
+
+std::string programLog(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0) glGetProgramInfoLog(program, length, nullptr, log.data());
+    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+    return log;
+}
+
+GLuint compileStage(GLenum stage, std::string_view source, std::string_view stageMacro,
+                    std::string_view stageName) {
+    const std::string text = stageSource(source, stageMacro);
+    const GLchar* pointer = text.c_str();
+    const auto length = static_cast<GLint>(text.size());
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &pointer, &length);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        const std::string log = shaderLog(shader);
+        glDeleteShader(shader);
+        throw std::runtime_error("the " + std::string(stageName) +
+                                 " stage of Shaders.glsl does not compile:\n" + log);
+    }
+    return shader;
+}
+
+GLuint linkProgram(std::string_view source) {
+    const GLuint vertex = compileStage(GL_VERTEX_SHADER, source, "SCENE_VERTEX_STAGE", "vertex");
+    GLuint fragment = 0;
+    try {
+        fragment = compileStage(GL_FRAGMENT_SHADER, source, "SCENE_FRAGMENT_STAGE", "fragment");
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDetachShader(program, vertex);
+    glDetachShader(program, fragment);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        const std::string log = programLog(program);
+        glDeleteProgram(program);
+        throw std::runtime_error("Shaders.glsl does not link:\n" + log);
+    }
+    return program;
+}
+
+}  // namespace
+
+Renderer Renderer::create(std::string_view shaderSource) {
+    const GLuint program = linkProgram(shaderSource);
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glEnableVertexAttribArray(positionAttribute);
+    glVertexAttribPointer(positionAttribute, 2, GL_FLOAT, GL_FALSE, vertexStride,
+                          reinterpret_cast<const void*>(positionOffset));
+    glEnableVertexAttribArray(colorAttribute);
+    glVertexAttribPointer(colorAttribute, 4, GL_FLOAT, GL_FALSE, vertexStride,
+                          reinterpret_cast<const void*>(colorOffset));
+    glBindVertexArray(0);
+    return Renderer(program, vertexArray, vertexBuffer);
+}
+
+Renderer::Renderer(unsigned program, unsigned vertexArray, unsigned vertexBuffer)
+    : program_(program), vertexArray_(vertexArray), vertexBuffer_(vertexBuffer) {}
+
+Renderer::Renderer(Renderer&& other) noexcept
+    : program_(std::exchange(other.program_, 0)),
+      vertexArray_(std::exchange(other.vertexArray_, 0)),
+      vertexBuffer_(std::exchange(other.vertexBuffer_, 0)) {}
+
+Renderer& Renderer::operator=(Renderer&& other) noexcept {
+    if (this != &other) {
+        release();
+        program_ = std::exchange(other.program_, 0);
+        vertexArray_ = std::exchange(other.vertexArray_, 0);
+        vertexBuffer_ = std::exchange(other.vertexBuffer_, 0);
+    }
+    return *this;
+}
+
+Renderer::~Renderer() { release(); }
+
+void Renderer::release() noexcept {
+    if (program_ == 0) return;
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+    glDeleteProgram(program_);
+    program_ = vertexArray_ = vertexBuffer_ = 0;
+}
+
+void Renderer::draw(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight) {
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (vertices.empty()) return;
+
+    // Straight-alpha source-over: colour by source alpha, coverage accumulates.
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    // A fresh store each frame, so the driver never waits for the previous frame's draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glBindVertexArray(0);
+}
+
+std::string loadShaderSource() { return readResource("Shaders.glsl"); }
+
+}  // namespace pellmoor
