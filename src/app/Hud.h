@@ -1,0 +1,80 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "text/Language.h"
+#include "view/Camera.h"
+#include "world/Interaction.h"
+
+namespace pellmoor {
+
+// A label's frame in view points, origin at the bottom left of the game view.
+struct Frame {
+    float x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Frame&, const Frame&) = default;
+};
+
+// The same frame measured from the top left, as the window toolkit places children.
+Frame fromTop(Frame frame, float viewHeight);
+
+// What the three labels say. `revision` grows with every rewrite so the window only touches
+// its labels when something changed.
+struct HudTexts {
+    std::string hud;
+    std::string caption;
+    std::string actionPrompt;
+    uint64_t revision = 0;
+};
+
+// Where the labels go this frame.
+struct HudLayout {
+    Frame hud;
+    Frame caption;
+    float captionAlpha = 1;
+    // None while no object is in reach: the prompt is hidden.
+    std::optional<Frame> actionPrompt;
+};
+
+// The labels whose width follows their text.
+enum class HudLabel { caption, actionPrompt };
+
+// The status line's clock: "16:00".
+std::string clockText(int64_t minute);
+// "Year 1  ·  Autumn 5  ·  16:00".
+std::string statusLine(int64_t minute, PellmoorLanguage language);
+// "[E] Warm yourself".
+std::string promptText(WorldInteraction object, const ShortcutLabels& labels,
+                       PellmoorLanguage language, bool gateOpen);
+
+// How long a caption stays: the arrival line 13 seconds, every later line 9.
+double captionDuration(PellmoorLine line);
+// Opaque until its last second, then fading out linearly.
+float captionAlpha(PellmoorLine line, double started, double now);
+
+Frame hudFrame(float width, float height);
+Frame captionFrame(float width, float contentWidth);
+// Under the object's ground point `anchor` (points from the top left), kept off the side
+// edges, below the status line and above the caption band.
+Frame promptFrame(float width, float height, float2 anchor, float contentWidth);
+
+// The block of text at the bottom of the two artist views.
+Frame previewHudFrame(float width);
+inline constexpr std::string_view artPreviewKeys =
+    "\nSpace  Play/Pause    ← / →  Step    ↑ / ↓  Growth stage    1  Daylight    2  Dusk    3  Snow";
+inline constexpr std::string_view scaleStudyText =
+    "Scale study  ·  27 px person  /  100 px pine  /  9 px hare\n"
+    "WASD / Arrows  Walk    1  Daylight    2  Dusk    3  Snow";
+
+// The menu entries that follow the language.
+struct MenuTitles {
+    std::string quit;
+    std::string language;
+    std::string view;
+    std::string fullScreen;
+    std::string help;
+    std::string controls;
+};
+MenuTitles menuTitles(PellmoorLanguage language);
+
+}  // namespace pellmoor

@@ -1,0 +1,135 @@
+#include "app/Hud.h"
+
+#include <gtest/gtest.h>
+
+#include "world/World.h"
+
+namespace pellmoor {
+namespace {
+
+struct StatusCase {
+    int64_t minute;
+    PellmoorLanguage language;
+    const char* expected;
+};
+
+TEST(HudText, StatusLineNamesYearSeasonDayAndClock) {
+    const StatusCase cases[] = {
+        {World::startMinute, PellmoorLanguage::english, "Year 1  ·  Autumn 5  ·  16:00"},
+        {World::startMinute, PellmoorLanguage::ukrainian, "Рік 1  ·  Осінь 5  ·  16:00"},
+        // First minute of winter: day 7 of the calendar.
+        {10080, PellmoorLanguage::english, "Year 1  ·  Winter 1  ·  00:00"},
+        // Spring of year 2 at 23:05 on its first day.
+        {20160 + 23 * 60 + 5, PellmoorLanguage::english, "Year 2  ·  Spring 1  ·  23:05"},
+        {20160 + 7 * 1440 + 9 * 60 + 59, PellmoorLanguage::ukrainian, "Рік 2  ·  Літо 1  ·  09:59"},
+    };
+    for (const StatusCase& c : cases) {
+        EXPECT_EQ(statusLine(c.minute, c.language), c.expected) << c.minute;
+    }
+}
+
+TEST(HudText, PromptNamesTheInteractKeyOfTheLayoutAndTheObject) {
+    ShortcutLabels ukrainian{.movement = "ЦФІВ", .interaction = "У", .waitHour = "Е", .waitDay = "Т"};
+    EXPECT_EQ(promptText(WorldInteraction::hearth, ShortcutLabels::fallback(),
+                         PellmoorLanguage::english, false),
+              "[E] Warm yourself");
+    EXPECT_EQ(promptText(WorldInteraction::sluice, ShortcutLabels::fallback(),
+                         PellmoorLanguage::english, false),
+              "[E] Open the sluice");
+    EXPECT_EQ(promptText(WorldInteraction::sluice, ukrainian, PellmoorLanguage::ukrainian, true),
+              "[У] Оглянути шлюз");
+}
+
+struct FadeCase {
+    PellmoorLine line;
+    double after;
+    float alpha;
+};
+
+TEST(HudCaption, ShowsFullyThenFadesInItsLastSecond) {
+    const double started = 1000;
+    const FadeCase cases[] = {
+        {PellmoorLine::arrival, 0, 1},      {PellmoorLine::arrival, 12, 1},
+        {PellmoorLine::arrival, 12.5, 0.5}, {PellmoorLine::arrival, 13, 0},
+        {PellmoorLine::arrival, 60, 0},     {PellmoorLine::sluiceOpened, 8, 1},
+        {PellmoorLine::sluiceOpened, 8.25, 0.75}, {PellmoorLine::sluiceOpened, 9, 0},
+        {PellmoorLine::firstFruit, 12, 0},  {PellmoorLine::hearthWarmth, -1, 1},
+    };
+    for (const FadeCase& c : cases) {
+        EXPECT_FLOAT_EQ(captionAlpha(c.line, started, started + c.after), c.alpha)
+            << static_cast<int>(c.line) << " after " << c.after;
+    }
+}
+
+TEST(HudLayoutMaths, StatusLineSpansTheViewBelowItsTopEdge) {
+    EXPECT_EQ(hudFrame(1080, 612), (Frame{20, 574, 1040, 20}));
+    EXPECT_EQ(hudFrame(720, 420), (Frame{20, 382, 680, 20}));
+    EXPECT_EQ(hudFrame(30, 50), (Frame{20, 12, 0, 20}));
+}
+
+struct CaptionWidthCase {
+    float viewWidth;
+    float content;
+    Frame expected;
+};
+
+TEST(HudLayoutMaths, CaptionIsAtLeast280WideAndKeeps20FromTheEdges) {
+    const CaptionWidthCase cases[] = {
+        {720, 1000, {20, 24, 680, 42}},   // long line: the full width, wrapping
+        {720, 50, {220, 24, 280, 42}},    // short line: still 280 wide
+        {720, 400, {145, 24, 430, 42}},   // its own width plus 30
+        {200, 50, {20, 24, 160, 42}},     // a view narrower than 320
+        {30, 50, {15, 24, 0, 42}},
+    };
+    for (const CaptionWidthCase& c : cases) {
+        EXPECT_EQ(captionFrame(c.viewWidth, c.content), c.expected) << c.viewWidth << " " << c.content;
+    }
+}
+
+struct PromptCase {
+    const char* name;
+    float width, height;
+    float2 anchor;
+    float content;
+    Frame expected;
+};
+
+TEST(HudLayoutMaths, PromptSitsUnderItsObjectInsideTheBands) {
+    const PromptCase cases[] = {
+        {"underTheObject", 1080, 612, {540, 300}, 100, {478, 276, 124, 22}},
+        {"rightEdgeKeeps8", 1080, 612, {1070, 300}, 100, {948, 276, 124, 22}},
+        {"leftEdgeKeeps8", 1080, 612, {5, 300}, 100, {8, 276, 124, 22}},
+        {"highObjectBelowStatusLine", 1080, 612, {540, 10}, 100, {478, 547, 124, 22}},
+        {"lowObjectAboveCaption", 1080, 612, {540, 600}, 100, {478, 72, 124, 22}},
+        {"wideTextNarrowView", 100, 420, {90, 100}, 200, {8, 284, 84, 22}},
+    };
+    for (const PromptCase& c : cases) {
+        EXPECT_EQ(promptFrame(c.width, c.height, c.anchor, c.content), c.expected) << c.name;
+    }
+}
+
+TEST(HudLayoutMaths, FramesTurnToTopLeftOrigin) {
+    EXPECT_EQ(fromTop({20, 574, 1040, 20}, 612), (Frame{20, 18, 1040, 20}));
+    EXPECT_EQ(fromTop({8, 72, 84, 22}, 420), (Frame{8, 326, 84, 22}));
+    EXPECT_EQ(previewHudFrame(1080), (Frame{22, 12, 1036, 61}));
+}
+
+TEST(HudMenus, TitlesFollowTheLanguage) {
+    const MenuTitles en = menuTitles(PellmoorLanguage::english);
+    EXPECT_EQ(en.quit, "Quit Pellmoor");
+    EXPECT_EQ(en.language, "Language");
+    EXPECT_EQ(en.view, "View");
+    EXPECT_EQ(en.fullScreen, "Toggle Full Screen");
+    EXPECT_EQ(en.help, "Help");
+    EXPECT_EQ(en.controls, "Controls…");
+    const MenuTitles uk = menuTitles(PellmoorLanguage::ukrainian);
+    EXPECT_EQ(uk.quit, "Вийти з Pellmoor");
+    EXPECT_EQ(uk.language, "Мова");
+    EXPECT_EQ(uk.view, "Вигляд");
+    EXPECT_EQ(uk.fullScreen, "Перемкнути повноекранний режим");
+    EXPECT_EQ(uk.help, "Довідка");
+    EXPECT_EQ(uk.controls, "Керування…");
+}
+
+}  // namespace
+}  // namespace pellmoor
