@@ -46,16 +46,49 @@ int64_t wrapIndex(int64_t hash, int64_t hops, int64_t slot, int64_t m) {
     return r < 0 ? r + m : r;
 }
 
-// Whether a home can still get young within one advance: families only grow, and a home
-// whose list holds no free cell stays full while nobody moves.
-bool canBreed(const std::vector<Hare>& animals, Cell home) {
-    const auto family = std::count_if(animals.begin(), animals.end(),
-                                      [home](const Hare& hare) { return hare.home == home; });
-    if (family < 2 || family >= 4) return false;
-    const auto nest = nestCells(home);
-    return std::any_of(nest.begin(), nest.end(), [&](Cell c) {
-        return HarePopulation::habitat(c) && !occupied(animals, c);
-    });
+int64_t familySize(const std::vector<Hare>& animals, Cell home) {
+    return std::count_if(animals.begin(), animals.end(),
+                         [home](const Hare& hare) { return hare.home == home; });
+}
+
+std::optional<Cell> freeNestCell(const std::vector<Hare>& animals, Cell home) {
+    for (Cell c : nestCells(home))
+        if (HarePopulation::habitat(c) && !occupied(animals, c)) return c;
+    return std::nullopt;
+}
+
+// The first zero-based year whose spring begins on or after `day`: the least y with
+// 28 y - 14 >= day, worked out without forming day + 14.
+int64_t firstSpringFrom(int64_t day) {
+    const int64_t whole = day / 28, rest = day % 28 + 14;
+    return whole + (rest <= 0 ? 0 : rest <= 28 ? 1 : 2);
+}
+
+// The earliest year in which some home could get young, if any ever can while nobody moves:
+// families only grow, nest cells only fill, and a family waits for its second adult.
+std::optional<int64_t> nextFruitfulSpring(const std::vector<Hare>& animals) {
+    std::optional<int64_t> earliest;
+    for (Cell home : HarePopulation::homes) {
+        const int64_t family = familySize(animals, home);
+        if (family < 2 || family >= 4 || !freeNestCell(animals, home)) continue;
+        // The family's second-oldest member makes the second adult.
+        int64_t oldest = std::numeric_limits<int64_t>::max(), second = oldest;
+        for (const Hare& hare : animals) {
+            if (hare.home != home) continue;
+            if (hare.bornOn < oldest) {
+                second = oldest;
+                oldest = hare.bornOn;
+            } else if (hare.bornOn < second) {
+                second = hare.bornOn;
+            }
+        }
+        int64_t secondAdult = 0;
+        if (__builtin_add_overflow(second, 5, &secondAdult))
+            secondAdult = std::numeric_limits<int64_t>::max();
+        const int64_t year = firstSpringFrom(secondAdult);
+        if (!earliest || year < *earliest) earliest = year;
+    }
+    return earliest;
 }
 
 }  // namespace
@@ -146,34 +179,36 @@ void HarePopulation::update(float seconds, Cell observer) {
 void HarePopulation::advance(int64_t from, int64_t through) {
     if (from >= through) return;
     const int64_t first = yearOfDay(from), last = yearOfDay(through);
-    for (int64_t year = first + 1; year <= last; ++year) {
-        if (lastBreedingYear == year) continue;
-        lastBreedingYear = year;
-        const int64_t birthDay = 28 * year - 14;  // the first day of that year's spring
-        for (Cell home : homes) {
-            const auto family = std::count_if(animals.begin(), animals.end(),
-                                              [home](const Hare& h) { return h.home == home; });
-            if (family >= 4) continue;
-            const auto adults = std::count_if(animals.begin(), animals.end(), [&](const Hare& h) {
-                return h.home == home && age(h.bornOn, birthDay) >= 5;
-            });
-            if (adults < 2) continue;
-            for (Cell c : nestCells(home)) {
-                if (!habitat(c) || occupied(animals, c)) continue;
-                animals.push_back(Hare{.home = home,
-                                       .bornOn = birthDay,
-                                       .position = centre(c),
-                                       .destination = c,
-                                       .pause = 1.5f});
-                break;
-            }
+    int64_t year = first + 1;
+    while (year <= last) {
+        if (lastBreedingYear != year) {
+            lastBreedingYear = year;
+            breed(28 * year - 14);  // the first day of that year's spring
         }
-        // Once no home can breed again, the remaining springs only mark the year as done.
-        if (std::none_of(homes.begin(), homes.end(),
-                         [this](Cell home) { return canBreed(animals, home); })) {
+        // Springs in which nothing can happen only mark their year as done; skip over them.
+        const auto fruitful = nextFruitfulSpring(animals);
+        if (!fruitful || *fruitful > last) {
             lastBreedingYear = last;
             return;
         }
+        year = std::max(year + 1, *fruitful);
+    }
+}
+
+void HarePopulation::breed(int64_t birthDay) {
+    for (Cell home : homes) {
+        if (familySize(animals, home) >= 4) continue;
+        const auto adults = std::count_if(animals.begin(), animals.end(), [&](const Hare& h) {
+            return h.home == home && age(h.bornOn, birthDay) >= 5;
+        });
+        if (adults < 2) continue;
+        const auto nest = freeNestCell(animals, home);
+        if (!nest) continue;
+        animals.push_back(Hare{.home = home,
+                               .bornOn = birthDay,
+                               .position = centre(*nest),
+                               .destination = *nest,
+                               .pause = 1.5f});
     }
 }
 

@@ -40,6 +40,8 @@ struct HarePopulation {
     static bool habitat(Cell c);
     void update(float seconds, Cell observer);
     void advance(int64_t from, int64_t through);
+    // One spring's births on day `birthDay`: at most one young per home.
+    void breed(int64_t birthDay);
 
     friend bool operator==(const HarePopulation&, const HarePopulation&) = default;
 };

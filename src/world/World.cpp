@@ -23,11 +23,12 @@ float hill(float2 at, float2 center, float radius) {
     return clamp01(1.0f - length(at - center) / radius);
 }
 
-// The integer difference v - origin as a float. Exact for the world and far around it;
-// far-off cells only need a huge, defined value, so the subtraction saturates.
+// The integer difference v - origin as a float. Where the integer difference would overflow,
+// the cell is so far off that the float difference serves just as well.
 float offset(int64_t v, int64_t origin) {
     int64_t d = 0;
-    if (__builtin_sub_overflow(v, origin, &d)) return v < 0 ? -9.3e18f : 9.3e18f;
+    if (__builtin_sub_overflow(v, origin, &d))
+        return static_cast<float>(v) - static_cast<float>(origin);
     return static_cast<float>(d);
 }
 
