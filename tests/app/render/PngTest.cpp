@@ -1,0 +1,80 @@
+#include "platform/Png.h"
+
+#include <png.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "TempDir.h"
+
+namespace pellmoor {
+namespace {
+
+std::vector<uint8_t> readBack(const std::filesystem::path& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return pixels;
+}
+
+std::vector<std::filesystem::path> entries(const std::filesystem::path& dir) {
+    return {std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()};
+}
+
+TEST(WritePng, RoundTripsEveryPixelTopRowFirst) {
+    TempDir dir;
+    const std::vector<uint8_t> rgba = {
+        255, 0, 0, 255,   0, 255, 0, 128,  0, 0, 255, 0,
+        10, 20, 30, 255,  40, 50, 60, 255, 70, 80, 90, 255,
+    };
+    writePng(dir / "picture.png", 3, 2, rgba);
+    int width = 0, height = 0;
+    EXPECT_EQ(readBack(dir / "picture.png", width, height), rgba);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(entries(dir.path()).size(), 1u) << "no temporary file stays behind";
+}
+
+// A failed write leaves the destination as it was and no temporary file beside it.
+TEST(WritePng, FailureLeavesNothingBehind) {
+    TempDir dir;
+    const std::vector<uint8_t> pixel = {1, 2, 3, 255};
+    std::ofstream(dir / "kept.png") << "earlier picture";
+    std::filesystem::create_directories(dir / "occupied" / "inner");
+
+    struct Case {
+        const char* name;
+        std::filesystem::path path;
+        size_t pixelBytes;
+    };
+    const Case cases[] = {
+        {"missing directory", dir / "absent" / "out.png", 4},
+        {"destination is a directory", dir / "occupied", 4},
+        {"pixels do not match the size", dir / "kept.png", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            writePng(c.path, 1, 1, std::span(pixel).first(c.pixelBytes));
+            ADD_FAILURE() << "the write succeeded";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(c.path.string()));
+        }
+        EXPECT_EQ(entries(dir.path()).size(), 2u);
+        EXPECT_TRUE(std::filesystem::is_directory(dir / "occupied" / "inner"));
+        std::ifstream kept(dir / "kept.png");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "earlier picture");
+    }
+}
+
+}  // namespace
+}  // namespace pellmoor
