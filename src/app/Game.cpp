@@ -1,0 +1,313 @@
+#include "app/Game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace pellmoor {
+
+namespace {
+
+float length(float2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+}  // namespace
+
+std::map<uint16_t, float2> Game::movementKeys() {
+    return {
+        {key::w, {-1, -1}}, {key::up, {-1, -1}},   {key::a, {-1, 1}},    {key::left, {-1, 1}},
+        {key::s, {1, 1}},   {key::down, {1, 1}},   {key::d, {1, -1}},    {key::right, {1, -1}},
+    };
+}
+
+Game::Game(bool preview, bool scale, TimeSource now, PellmoorLanguage language,
+           ShortcutLabels labels)
+    : state(std::move(now)),
+      shortcutLabels(std::move(labels)),
+      language(language),
+      directions(movementKeys()) {
+    previewTick = state.now();
+    movementTick = state.now();
+    const float2 start = world.position;
+    camera.center = Camera::project(start, World::elevation(start));
+    camera.viewport = PellmoorViewport::standard();
+    if (preview) {
+        artPreview = ArtPreview{};
+        if (scale) artPreview->scaleStudy = ScalePreview{};
+    }
+    exploration.update(world.player());
+}
+
+// Frame tick
+
+void Game::draw(float width, float height) {
+    if (artPreview) {
+        drawPreview();
+    } else {
+        drawWorld(width, height);
+    }
+}
+
+void Game::drawWorld(float width, float height) {
+    const double now = state.now();
+    if (state.catchUp(now) > 0) updateHUD();
+    camera.viewport.size = {std::max(width / 3, 1.0f), std::max(height / 3, 1.0f)};
+    updateMovement();
+    layoutHUD(width, height, now);
+    if (followWorld) followWorld(world);
+    scene.composeWorld(world, frame, camera, exploration.visible, stride, facing, sprinting);
+    frame += 1;
+}
+
+void Game::drawPreview() {
+    const double now = state.now();
+    const double delta = now - previewTick;
+    ArtPreview preview = *artPreview;
+    const int64_t shownFrame = preview.frame;
+    preview.update(delta);
+    if (preview.scaleStudy) {
+        float2 direction;
+        for (uint16_t code : held) {
+            auto found = directions.find(code);
+            if (found == directions.end()) continue;
+            const float2 d = found->second;
+            direction += float2{d.x - d.y, d.x + d.y};
+        }
+        preview.scaleStudy->move(direction, static_cast<float>(std::min(delta, longestStep)));
+    }
+    previewTick = now;
+    artPreview = preview;
+    if (preview.frame != shownFrame) updateHUD();
+    scene = Scene(preview);
+}
+
+void Game::advance(int64_t minutes) {
+    if (state.advance(minutes)) updateHUD();
+}
+
+// Keyboard
+
+void Game::input(const KeyEvent& event) {
+    if (artPreview) {
+        previewInput(event);
+        return;
+    }
+    usingShift = event.shift;
+    if (directions.contains(event.code)) {
+        if (event.down) {
+            held.insert(event.code);
+            route.clear();
+            approachTarget.reset();
+            guidingMouse = false;
+        } else {
+            held.erase(event.code);
+        }
+        return;
+    }
+    if (!event.down || event.repeat) return;
+    switch (event.code) {
+        case key::n: advance(1440); break;
+        case key::t: advance(60); break;
+        case key::e:
+            if (auto nearby = world.nearbyInteraction()) interact(*nearby);
+            break;
+        default: break;
+    }
+    updateHUD();
+}
+
+void Game::previewInput(const KeyEvent& event) {
+    ArtPreview preview = *artPreview;
+    if (preview.scaleStudy && directions.contains(event.code)) {
+        if (event.down) {
+            held.insert(event.code);
+        } else {
+            held.erase(event.code);
+        }
+        return;
+    }
+    if (!event.down || event.repeat) return;
+    switch (event.code) {
+        case key::one: preview.lighting = PreviewLighting::daylight; break;
+        case key::two: preview.lighting = PreviewLighting::dusk; break;
+        case key::three: preview.lighting = PreviewLighting::snow; break;
+        case key::space:
+            preview.playing = !preview.playing;
+            preview.elapsed = 0;
+            break;
+        case key::left:
+            preview.frame = (preview.frame + 47) % 48;
+            preview.playing = false;
+            preview.elapsed = 0;
+            break;
+        case key::right:
+            preview.frame = (preview.frame + 49) % 48;
+            preview.playing = false;
+            preview.elapsed = 0;
+            break;
+        case key::down: preview.stage = next(preview.stage, -1); break;
+        case key::up: preview.stage = next(preview.stage, 1); break;
+        default: return;
+    }
+    artPreview = preview;
+    previewTick = state.now();
+    updateHUD();
+}
+
+void Game::shiftChanged(bool down) { usingShift = down; }
+
+void Game::focusLost() {
+    held.clear();
+    usingShift = false;
+    guidingMouse = false;
+}
+
+// Pointer and movement
+
+void Game::mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MousePhase phase) {
+    if (artPreview) return;
+    camera.viewport = viewport;
+    mousePoint = point;
+    switch (phase) {
+        case MousePhase::leftDragged:
+            if (guidingMouse) setDestination(point);
+            break;
+        case MousePhase::leftUp: guidingMouse = false; break;
+        case MousePhase::leftDown: {
+            running = clicks >= 2;
+            guidingMouse = true;
+            lastTarget.reset();
+            const auto target = camera.interaction(point, exploration.seen);
+            if (!target) {
+                setDestination(point);
+                break;
+            }
+            guidingMouse = false;
+            if (isInReach(*target, world.player())) {
+                interact(*target);
+                break;
+            }
+            route = exploration.approach(*target, world.player());
+            approachTarget = route.empty() ? std::nullopt : target;
+            break;
+        }
+        case MousePhase::other: break;
+    }
+}
+
+void Game::setDestination(float2 at) {
+    const auto cell = camera.pick(at, exploration.visible);
+    if (!cell) return;
+    if (lastTarget == cell) return;
+    lastTarget = cell;
+    approachTarget.reset();
+    route = exploration.route(world.player(), *cell);
+}
+
+void Game::updateMovement() {
+    const double now = state.now();
+    const auto dt = static_cast<float>(std::min(now - movementTick, longestStep));
+    movementTick = now;
+    world.hares.update(dt, world.player());
+    const auto before = world.nearbyInteraction();
+    const float2 start = world.position;
+
+    const bool fast = usingShift || (held.empty() && running);
+    const float step = (fast ? runSpeed : walkSpeed) * dt;
+    float2 dir;
+    for (uint16_t code : held) dir += directions.at(code);
+
+    if (dir != float2{}) {
+        // Each axis on its own, so a wall blocks only the part of the step that runs into it.
+        const float2 d = float2{dir.x / length(dir), dir.y / length(dir)} * step;
+        const float2 alongX = world.position + float2{d.x, 0};
+        if (World::walkable(Cell(alongX))) world.position = alongX;
+        const float2 alongY = world.position + float2{0, d.y};
+        if (World::walkable(Cell(alongY))) world.position = alongY;
+    } else if (held.empty()) {
+        float remaining = step;
+        while (remaining > 0 && !route.empty()) {
+            const float2 v = route.front() - world.position;
+            const float dist = length(v);
+            if (remaining >= dist) {
+                world.position = route.front();
+                route.erase(route.begin());
+                remaining -= dist;
+            } else {
+                world.position += v * (remaining / dist);
+                break;
+            }
+        }
+        if (approachTarget && isInReach(*approachTarget, world.player())) interact(*approachTarget);
+    }
+
+    if (world.nearbyInteraction() != before) updateHUD();
+    const float2 delta = world.position - start;
+    sprinting = fast && delta != float2{};
+    if (delta == float2{}) {
+        stride = 0;
+    } else {
+        stride = std::fmod(stride + 4 * length(delta), 4.0f);
+        if (std::abs(delta.x - delta.y) > 0.001f) facing = delta.x > delta.y ? 1 : -1;
+    }
+    const float2 target = Camera::project(world.position, World::elevation(world.position));
+    camera.center += (target - camera.center) * std::min(10 * dt, 1.0f);
+    exploration.update(world.player());
+    if (guidingMouse) setDestination(mousePoint);
+}
+
+void Game::interact(WorldInteraction with) {
+    const auto line = world.interact(with);
+    if (!line) return;
+    route.clear();
+    approachTarget.reset();
+    guidingMouse = false;
+    state.message = *line;
+    state.captionStarted = state.now();
+    updateHUD();
+}
+
+// Labels and menus
+
+void Game::updateHUD() {
+    ++texts.revision;
+    if (artPreview) {
+        texts.hud = artPreview->scaleStudy ? std::string(scaleStudyText)
+                                           : artPreview->status() + std::string(artPreviewKeys);
+        return;
+    }
+    texts.hud = statusLine(world.minute, language);
+    texts.caption = text(state.message, language);
+    const auto nearby = world.nearbyInteraction();
+    texts.actionPrompt =
+        nearby ? promptText(*nearby, shortcutLabels, language, world.sluiceOpenedAt.has_value())
+               : std::string();
+}
+
+float Game::measure(HudLabel label) const { return contentWidth ? contentWidth(label) : 0; }
+
+void Game::layoutHUD(float width, float height, double now) {
+    layout.hud = hudFrame(width, height);
+    layout.caption = captionFrame(width, measure(HudLabel::caption));
+    layout.captionAlpha = captionAlpha(state.message, state.captionStarted, now);
+    const auto nearby = world.nearbyInteraction();
+    if (!nearby) {
+        layout.actionPrompt.reset();
+        return;
+    }
+    const float2 s = camera.screen(cellOf(*nearby));
+    layout.actionPrompt = promptFrame(width, height, {3 * s.x, 3 * s.y},
+                                      measure(HudLabel::actionPrompt));
+}
+
+bool Game::selectLanguage(std::string_view raw) {
+    const auto chosen = languageFromRaw(raw);
+    if (!chosen) return false;
+    language = *chosen;
+    if (storeLanguage) storeLanguage(rawValue(language));
+    updateHUD();
+    return true;
+}
+
+std::string Game::controlsText() const { return controls(language, shortcutLabels); }
+
+}  // namespace pellmoor

@@ -1,0 +1,107 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "app/GameState.h"
+#include "app/Hud.h"
+#include "app/Keys.h"
+#include "preview/Preview.h"
+#include "scene/Scene.h"
+#include "text/Language.h"
+#include "text/ShortcutLabels.h"
+#include "view/Camera.h"
+#include "view/Exploration.h"
+
+namespace pellmoor {
+
+// What the pointer did, as the game cares about it.
+enum class MousePhase { leftDown, leftDragged, leftUp, other };
+
+// The one controller of the program: owns the world and everything that moves it, decides
+// what every key, click and frame does, and says what the labels show. The window forwards
+// its events here and draws `scene`; nothing in here knows about the window toolkit.
+class Game {
+public:
+    // Walking and running speeds in cells per second.
+    static constexpr float walkSpeed = 2.5f;
+    static constexpr float runSpeed = 8.0f;
+    // The longest movement step: a stalled frame never carries the player far.
+    static constexpr double longestStep = 0.05;
+
+    Game(bool preview, bool scale, TimeSource now, PellmoorLanguage language,
+         ShortcutLabels labels);
+
+    // The world clock, the narration line and its start time.
+    GameState state;
+    World& world = state.world;
+    std::optional<ArtPreview> artPreview;
+    double previewTick;
+    ShortcutLabels shortcutLabels;
+    PellmoorLanguage language;
+    int64_t frame = 0;
+    double movementTick;
+    Exploration exploration;
+    Camera camera;
+    std::vector<float2> route;
+    std::set<uint16_t> held;
+    bool running = false;
+    bool usingShift = false;
+    float stride = 0;
+    bool sprinting = false;
+    int64_t facing = 1;
+    std::optional<WorldInteraction> approachTarget;
+    bool guidingMouse = false;
+    float2 mousePoint;
+    std::optional<Cell> lastTarget;
+    const std::map<uint16_t, float2> directions;
+
+    // The frame's picture, rebuilt in place every frame.
+    Scene scene;
+    HudTexts texts;
+    HudLayout layout;
+
+    // Hooks into the platform, all optional.
+    // Follows the world once per world frame (the ambient sound).
+    std::function<void(const World&)> followWorld;
+    // The natural width in points of a label showing its current text.
+    std::function<float(HudLabel)> contentWidth;
+    // Remembers the language choice for the next launch.
+    std::function<void(std::string_view)> storeLanguage;
+
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // One frame for a view of width x height points: the clock, movement, labels and scene.
+    void draw(float width, float height);
+    void advance(int64_t minutes);
+    void input(const KeyEvent& event);
+    // A modifier changed.
+    void shiftChanged(bool down);
+    // The window went to the background: nothing stays held or steering.
+    void focusLost();
+    void mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MousePhase phase);
+    void setDestination(float2 at);
+    void updateMovement();
+    void interact(WorldInteraction with);
+    void updateHUD();
+    void layoutHUD(float width, float height, double now);
+    // The Language menu: "en" or "uk"; anything else is ignored (false).
+    bool selectLanguage(std::string_view raw);
+    // The controls sheet: title, text and button, in the current language and layout.
+    std::string controlsText() const;
+
+    static std::map<uint16_t, float2> movementKeys();
+
+private:
+    void drawWorld(float width, float height);
+    void drawPreview();
+    void previewInput(const KeyEvent& event);
+    float measure(HudLabel label) const;
+};
+
+}  // namespace pellmoor

@@ -1,0 +1,652 @@
+#include "app/Game.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "world/World.h"
+
+namespace pellmoor {
+namespace {
+
+// A game on a clock that only the test moves.
+struct GameFixture : testing::Test {
+    double seconds = 1000.0;
+    Game make(bool preview = false, bool scale = false,
+              PellmoorLanguage language = PellmoorLanguage::english) {
+        return Game(preview, scale, [this] { return seconds; }, language, ShortcutLabels::fallback());
+    }
+    // n movement steps of dt seconds each.
+    void walk(Game& game, int n, double dt = 1.0 / 60) {
+        for (int i = 0; i < n; ++i) {
+            seconds += dt;
+            game.updateMovement();
+        }
+    }
+    static KeyEvent press(uint16_t code, bool shift = false) { return {code, true, false, shift}; }
+    static KeyEvent again(uint16_t code) { return {code, true, true, false}; }
+    static KeyEvent release(uint16_t code, bool shift = false) { return {code, false, false, shift}; }
+};
+
+// A walkable cell of the valley with open ground all around it (radius r).
+Cell openGround(int r) {
+    for (int64_t y = r; y < 48 - r; ++y)
+        for (int64_t x = r; x < 48 - r; ++x) {
+            bool open = true;
+            for (int64_t dy = -r; dy <= r && open; ++dy)
+                for (int64_t dx = -r; dx <= r && open; ++dx)
+                    open = World::walkable({x + dx, y + dy});
+            if (open) return {x, y};
+        }
+    ADD_FAILURE() << "no open ground";
+    return {};
+}
+
+float2 at(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
+
+TEST_F(GameFixture, NewGameStartsAtFourInTheAfternoonOfAutumnBesideTheHearth) {
+    Game game = make();
+    EXPECT_EQ(game.world.minute, 6720);
+    EXPECT_EQ(game.world.player(), (Cell{4, 9}));
+    EXPECT_EQ(game.state.message, PellmoorLine::arrival);
+    EXPECT_EQ(game.camera.center, Camera::project({4, 9}, World::elevation({4, 9})));
+    EXPECT_EQ(game.camera.viewport.size, PellmoorViewport::standardSize);
+    EXPECT_FALSE(game.exploration.visible.empty());
+    EXPECT_FALSE(game.artPreview.has_value());
+    game.updateHUD();
+    EXPECT_EQ(game.texts.hud, "Year 1  ·  Autumn 5  ·  16:00");
+    EXPECT_EQ(game.texts.caption, text(PellmoorLine::arrival, PellmoorLanguage::english));
+    EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+}
+
+TEST_F(GameFixture, PreviewModesStartWithTheirStudies) {
+    Game art = make(true, false);
+    ASSERT_TRUE(art.artPreview.has_value());
+    EXPECT_FALSE(art.artPreview->scaleStudy.has_value());
+    EXPECT_EQ(art.artPreview->stage, GrowthStage::mature);
+    EXPECT_EQ(art.artPreview->lighting, PreviewLighting::daylight);
+    EXPECT_TRUE(art.artPreview->playing);
+    Game scale = make(true, true);
+    ASSERT_TRUE(scale.artPreview && scale.artPreview->scaleStudy);
+    EXPECT_EQ(scale.artPreview->scaleStudy->player, (float2{133, 133}));
+    scale.updateHUD();
+    EXPECT_EQ(scale.texts.hud, scaleStudyText);
+    art.updateHUD();
+    EXPECT_EQ(art.texts.hud, art.artPreview->status() + std::string(artPreviewKeys));
+}
+
+// Keyboard, world mode
+
+TEST_F(GameFixture, MovementKeysHoldAndCancelAnyMouseWalk) {
+    Game game = make();
+    game.route = {{5, 9}, {6, 9}};
+    game.approachTarget = WorldInteraction::portal;
+    game.guidingMouse = true;
+    game.input(press(key::w));
+    EXPECT_EQ(game.held, (std::set<uint16_t>{key::w}));
+    EXPECT_TRUE(game.route.empty());
+    EXPECT_FALSE(game.approachTarget);
+    EXPECT_FALSE(game.guidingMouse);
+    game.route = {{5, 9}};
+    game.input(again(key::w));
+    EXPECT_EQ(game.held.size(), 1u);
+    EXPECT_TRUE(game.route.empty());
+    game.input(press(key::down));
+    game.input(release(key::w));
+    EXPECT_EQ(game.held, (std::set<uint16_t>{key::down}));
+    game.input(release(key::a));  // never pressed
+    EXPECT_EQ(game.held, (std::set<uint16_t>{key::down}));
+}
+
+struct WaitCase {
+    const char* name;
+    std::vector<KeyEvent> events;
+    int64_t minutes;
+};
+
+class GameWaits : public GameFixture, public testing::WithParamInterface<WaitCase> {};
+
+TEST_P(GameWaits, WaitKeysJumpTheClockOncePerPress) {
+    Game game = make();
+    for (const KeyEvent& e : GetParam().events) game.input(e);
+    EXPECT_EQ(game.world.minute - 6720, GetParam().minutes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameWaits,
+    testing::Values(
+        WaitCase{"hour", {{key::t, true, false, false}}, 60},
+        WaitCase{"day", {{key::n, true, false, false}}, 1440},
+        WaitCase{"heldHourDoesNotRepeat",
+                 {{key::t, true, false, false}, {key::t, true, true, false}, {key::t, true, true, false},
+                  {key::t, false, false, false}},
+                 60},
+        WaitCase{"twoPresses",
+                 {{key::t, true, false, false}, {key::t, false, false, false}, {key::n, true, false, true}},
+                 1500},
+        WaitCase{"releaseAlone", {{key::n, false, false, false}}, 0},
+        WaitCase{"sameKeysOfOtherLayoutsDoNothingElse", {{key::space, true, false, false}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameFixture, HourWaitAtHalfPastElevenCrossesIntoTheNextDay) {
+    Game game = make();
+    game.world.minute = 13 * 1440 + 23 * 60 + 30;  // the last evening of winter
+    game.input(press(key::t));
+    EXPECT_EQ(hourOfDay(game.world.minute), 0);
+    EXPECT_EQ(minuteOfHour(game.world.minute), 30);
+    EXPECT_EQ(dayNumber(game.world.minute), 14);
+    EXPECT_EQ(game.world.hares.animals.size(), 9u);  // the first spring day's births
+    game.input(press(key::n));
+    EXPECT_EQ(game.world.minute, 15 * 1440 + 30);
+}
+
+TEST_F(GameFixture, EveryKeyEventCarriesShiftAndFreshPressesRefreshTheHud) {
+    Game game = make();
+    game.input(press(key::d, true));
+    EXPECT_TRUE(game.usingShift);
+    game.input(release(key::d));
+    EXPECT_FALSE(game.usingShift);
+    game.shiftChanged(true);
+    EXPECT_TRUE(game.usingShift);
+    const uint64_t before = game.texts.revision;
+    game.input(press(key::space));
+    EXPECT_EQ(game.texts.revision, before + 1);
+    game.input(again(key::space));
+    game.input(release(key::space));
+    game.input(press(key::w));
+    EXPECT_EQ(game.texts.revision, before + 1);
+}
+
+TEST_F(GameFixture, InteractKeyUsesTheObjectInReachOncePerPress) {
+    Game game = make();
+    seconds += 30;
+    game.input(press(key::e));
+    EXPECT_EQ(game.state.message, PellmoorLine::hearthWarmth);
+    EXPECT_EQ(game.state.captionStarted, seconds);
+
+    game.world.position = {7, 4};
+    game.input(press(key::e));
+    EXPECT_EQ(game.state.message, PellmoorLine::sluiceOpened);
+    EXPECT_EQ(game.world.sluiceOpenedAt, 6720);
+    game.input(again(key::e));
+    EXPECT_EQ(game.state.message, PellmoorLine::sluiceOpened);
+    game.input(press(key::e));
+    EXPECT_EQ(game.state.message, PellmoorLine::sluiceAlreadyOpen);
+    game.updateHUD();
+    EXPECT_EQ(game.texts.actionPrompt, "[E] Inspect the sluice");
+
+    // Nowhere near anything: only the HUD is refreshed.
+    game.world.position = at(openGround(2));
+    ASSERT_FALSE(game.world.nearbyInteraction());
+    const double shown = game.state.captionStarted;
+    const uint64_t revision = game.texts.revision;
+    seconds += 5;
+    game.input(press(key::e));
+    EXPECT_EQ(game.state.message, PellmoorLine::sluiceAlreadyOpen);
+    EXPECT_EQ(game.state.captionStarted, shown);
+    EXPECT_EQ(game.texts.revision, revision + 1);
+    EXPECT_EQ(game.texts.actionPrompt, "");
+}
+
+// Keyboard, artist views
+
+struct PreviewKeyCase {
+    const char* name;
+    bool scale;
+    ArtPreview start;
+    std::vector<uint16_t> presses;
+    ArtPreview expected;
+    bool hudRefreshed;
+};
+
+ArtPreview previewState(GrowthStage stage, PreviewLighting lighting, int64_t frame, bool playing,
+                        double elapsed) {
+    ArtPreview p;
+    p.stage = stage;
+    p.lighting = lighting;
+    p.frame = frame;
+    p.playing = playing;
+    p.elapsed = elapsed;
+    return p;
+}
+
+class GamePreviewKeys : public GameFixture, public testing::WithParamInterface<PreviewKeyCase> {};
+
+TEST_P(GamePreviewKeys, KeysDriveTheStudy) {
+    const PreviewKeyCase& c = GetParam();
+    Game game = make(true, c.scale);
+    ArtPreview start = c.start;
+    start.scaleStudy = game.artPreview->scaleStudy;
+    game.artPreview = start;
+    const uint64_t revision = game.texts.revision;
+    seconds += 2;
+    for (uint16_t code : c.presses) {
+        game.input(press(code));
+        game.input(again(code));  // repeats never count
+        game.input(release(code));
+    }
+    const ArtPreview& p = *game.artPreview;
+    EXPECT_EQ(p.stage, c.expected.stage);
+    EXPECT_EQ(p.lighting, c.expected.lighting);
+    EXPECT_EQ(p.frame, c.expected.frame);
+    EXPECT_EQ(p.playing, c.expected.playing);
+    EXPECT_EQ(p.elapsed, c.expected.elapsed);
+    EXPECT_EQ(game.texts.revision > revision, c.hudRefreshed);
+    EXPECT_EQ(game.previewTick == seconds, c.hudRefreshed);
+    EXPECT_TRUE(game.held.empty());
+    EXPECT_FALSE(game.usingShift);
+}
+
+using GS = GrowthStage;
+using PL = PreviewLighting;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GamePreviewKeys,
+    testing::Values(
+        PreviewKeyCase{"rightWrapsAndPauses", false, previewState(GS::mature, PL::daylight, 47, true, 0.05),
+                       {key::right}, previewState(GS::mature, PL::daylight, 0, false, 0), true},
+        PreviewKeyCase{"leftWraps", false, previewState(GS::mature, PL::daylight, 0, true, 0.05),
+                       {key::left}, previewState(GS::mature, PL::daylight, 47, false, 0), true},
+        PreviewKeyCase{"downFromYoungIsMature", false, previewState(GS::young, PL::dusk, 5, true, 0.05),
+                       {key::down}, previewState(GS::mature, PL::dusk, 5, true, 0.05), true},
+        PreviewKeyCase{"upFromMatureIsYoung", false, previewState(GS::mature, PL::dusk, 5, false, 0),
+                       {key::up}, previewState(GS::young, PL::dusk, 5, false, 0), true},
+        PreviewKeyCase{"spaceTwiceReturns", false, previewState(GS::mature, PL::daylight, 9, true, 0.07),
+                       {key::space, key::space}, previewState(GS::mature, PL::daylight, 9, true, 0), true},
+        PreviewKeyCase{"lightings", false, previewState(GS::juvenile, PL::daylight, 3, true, 0.01),
+                       {key::three, key::two}, previewState(GS::juvenile, PL::dusk, 3, true, 0.01), true},
+        PreviewKeyCase{"lettersDoNothingInTheArtPreview", false,
+                       previewState(GS::mature, PL::daylight, 3, true, 0.01), {key::w, key::t, key::e},
+                       previewState(GS::mature, PL::daylight, 3, true, 0.01), false},
+        PreviewKeyCase{"scaleStudyLightAndPlay", true, previewState(GS::mature, PL::daylight, 3, true, 0.01),
+                       {key::one, key::three, key::space}, previewState(GS::mature, PL::snow, 3, false, 0),
+                       true},
+        PreviewKeyCase{"scaleStudyArrowsWalkNotStep", true,
+                       previewState(GS::mature, PL::daylight, 3, true, 0.01), {key::right, key::up},
+                       previewState(GS::mature, PL::daylight, 3, true, 0.01), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameFixture, ScaleStudyWalksByHeldKeysInScreenDirections) {
+    Game game = make(true, true);
+    game.input(press(key::right));
+    game.input(press(key::d));
+    EXPECT_EQ(game.held, (std::set<uint16_t>{key::d, key::right}));
+    const float2 before = game.artPreview->scaleStudy->player;
+    seconds += 0.03;
+    game.draw(1080, 612);
+    const float2 after = game.artPreview->scaleStudy->player;
+    EXPECT_GT(after.x, before.x);  // to the right of the screen
+    EXPECT_EQ(after.y, before.y);
+    game.input(release(key::right));
+    game.input(release(key::d));
+    EXPECT_TRUE(game.held.empty());
+}
+
+// Frame tick
+
+TEST_F(GameFixture, WorldFramesAdvanceTheClockMoveAndDraw) {
+    Game game = make();
+    int followed = 0;
+    game.followWorld = [&](const World& w) {
+        ++followed;
+        EXPECT_EQ(w.minute, game.world.minute);
+    };
+    const double start = seconds;
+    for (int k = 1; k <= 10; ++k) {
+        seconds = start + 0.4 * k;
+        game.draw(1080, 612);
+    }
+    EXPECT_EQ(game.world.minute, 6724);
+    EXPECT_EQ(game.frame, 10);
+    EXPECT_EQ(followed, 10);
+    EXPECT_EQ(game.camera.viewport.size, (float2{360, 204}));
+    EXPECT_FALSE(game.scene.vertices.empty());
+    EXPECT_EQ(game.texts.hud, "Year 1  ·  Autumn 5  ·  16:04");
+    game.draw(1920, 1080);
+    EXPECT_EQ(game.camera.viewport.size, (float2{640, 360}));
+    game.draw(2, 0);
+    EXPECT_EQ(game.camera.viewport.size, (float2{1, 1}));
+}
+
+TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
+    Game game = make(true, false);
+    int followed = 0;
+    game.followWorld = [&](const World&) { ++followed; };
+    game.artPreview->frame = 40;
+    seconds += 1.0;
+    game.draw(1080, 612);
+    EXPECT_EQ(game.artPreview->frame, 4);
+    EXPECT_NE(game.texts.hud.find("4"), std::string::npos);
+    EXPECT_FALSE(game.scene.vertices.empty());
+    const float2 viewport = game.camera.viewport.size;
+    game.artPreview->playing = false;
+    game.artPreview->elapsed = 0.03;
+    seconds += 1.0;
+    game.draw(500, 500);
+    EXPECT_EQ(game.artPreview->frame, 4);
+    EXPECT_EQ(game.artPreview->elapsed, 0.03);
+    EXPECT_EQ(game.world.minute, 6720);
+    EXPECT_EQ(game.frame, 0);
+    EXPECT_EQ(game.world.position, World::startPosition);
+    EXPECT_EQ(game.camera.viewport.size, viewport);
+    EXPECT_EQ(followed, 0);
+}
+
+// Movement
+
+struct SpeedCase {
+    const char* name;
+    bool shift;
+    bool running;
+    double frameSeconds;
+    int frames;
+    float cells;
+};
+
+class GameSpeeds : public GameFixture, public testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(GameSpeeds, RoutesAreWalkedAtTheirSpeedWithLongFramesClamped) {
+    const SpeedCase& c = GetParam();
+    Game game = make();
+    game.world.position = {4, 20};
+    game.route = {{40, 20}};  // routes are trusted as given
+    game.usingShift = c.shift;
+    game.running = c.running;
+    walk(game, c.frames, c.frameSeconds);
+    EXPECT_NEAR(game.world.position.x - 4, c.cells, 1e-3);
+    EXPECT_EQ(game.world.position.y, 20);
+    EXPECT_EQ(game.sprinting, c.shift || c.running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameSpeeds,
+    testing::Values(SpeedCase{"walk", false, false, 1.0 / 60, 60, 2.5f},
+                    SpeedCase{"runAfterDoubleClick", false, true, 1.0 / 60, 60, 8.0f},
+                    SpeedCase{"runWithShift", true, false, 1.0 / 60, 60, 8.0f},
+                    SpeedCase{"tenFramesASecond", false, false, 0.1, 10, 1.25f},
+                    SpeedCase{"longStallRunning", false, true, 3.0, 1, 0.4f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameFixture, RoutePassesSeveralWayPointsInOneStepAndStops) {
+    Game game = make();
+    game.world.position = {4, 20};
+    game.route = {{4.05f, 20}, {4.1f, 20}, {4.1f, 20.05f}, {4.1f, 20.3f}};
+    walk(game, 1, 0.05);  // 0.125 cells: two points passed, 0.025 towards the third
+    EXPECT_EQ(game.route.size(), 2u);
+    EXPECT_NEAR(game.world.position.x, 4.1f, 1e-6);
+    EXPECT_NEAR(game.world.position.y, 20.025f, 1e-5);
+    walk(game, 10, 0.05);
+    EXPECT_TRUE(game.route.empty());
+    EXPECT_EQ(game.world.position, (float2{4.1f, 20.3f}));
+    EXPECT_EQ(game.stride, 0);  // standing again
+}
+
+TEST_F(GameFixture, KeyWalkGoesTheKeysWayAtWalkingSpeed) {
+    Game game = make();
+    const Cell open = openGround(3);
+    game.world.position = at(open);
+    game.input(press(key::d));
+    walk(game, 20);
+    const float2 delta = game.world.position - at(open);
+    // D points along cell (+1, -1): to the right of the screen.
+    EXPECT_NEAR(delta.x, 2.5f / 3 / std::sqrt(2.0f), 1e-3);
+    EXPECT_NEAR(delta.y, -2.5f / 3 / std::sqrt(2.0f), 1e-3);
+    EXPECT_EQ(game.facing, 1);
+    EXPECT_FALSE(game.sprinting);
+    game.input(press(key::a, true));
+    game.input(release(key::d, true));
+    walk(game, 1);
+    EXPECT_EQ(game.facing, -1);
+    EXPECT_TRUE(game.sprinting);
+    // Straight up the screen keeps the facing.
+    game.input(release(key::a));
+    game.input(press(key::w));
+    walk(game, 5);
+    EXPECT_EQ(game.facing, -1);
+}
+
+TEST_F(GameFixture, OppositeKeysCancelUntilOneIsReleased) {
+    Game game = make();
+    const Cell open = openGround(3);
+    game.world.position = at(open);
+    game.route = {{40, 40}};
+    game.input(press(key::w));
+    game.input(press(key::s));
+    walk(game, 30);
+    EXPECT_EQ(game.world.position, at(open));
+    EXPECT_EQ(game.stride, 0);
+    game.input(release(key::s));
+    walk(game, 6);
+    EXPECT_LT(game.world.position.x, at(open).x);
+    EXPECT_LT(game.world.position.y, at(open).y);
+}
+
+TEST_F(GameFixture, KeyWalkSlidesAlongAWallAndNeverEntersIt) {
+    // A cell whose neighbour in -x is blocked while -y stays open for a while.
+    std::optional<Cell> found;
+    for (int64_t y = 3; y < 45 && !found; ++y)
+        for (int64_t x = 1; x < 47 && !found; ++x)
+            if (World::walkable({x, y}) && !World::walkable({x - 1, y}) &&
+                World::walkable({x, y - 1}) && World::walkable({x, y - 2}) &&
+                !World::walkable({x - 1, y - 1}))
+                found = Cell{x, y};
+    ASSERT_TRUE(found);
+    Game game = make();
+    game.world.position = at(*found);
+    game.input(press(key::w));  // cell direction (-1, -1)
+    walk(game, 20);
+    EXPECT_LT(game.world.position.y, at(*found).y - 0.5f);
+    EXPECT_GT(game.world.position.x, at(*found).x - 0.5f);
+    EXPECT_TRUE(World::walkable(Cell(game.world.position)));
+}
+
+TEST_F(GameFixture, StrideCountsFourPerCellAndResetsWhenStanding) {
+    Game game = make();
+    game.world.position = {4, 20};
+    game.route = {{40, 20}};
+    walk(game, 1, 0.05);
+    EXPECT_FLOAT_EQ(game.stride, 0.5f);
+    walk(game, 1, 0.05);
+    EXPECT_FLOAT_EQ(game.stride, 1.0f);
+    walk(game, 7, 0.05);  // 1.125 cells on: wraps past 4
+    EXPECT_NEAR(game.stride, 0.5f, 1e-4);
+    game.route.clear();
+    walk(game, 1);
+    EXPECT_EQ(game.stride, 0);
+}
+
+TEST_F(GameFixture, CameraEasesASixthOfTheGapPerFrame) {
+    Game game = make();
+    const float2 target = game.camera.center;
+    game.camera.center = target + float2{60, -30};
+    walk(game, 1);
+    EXPECT_NEAR(game.camera.center.x - target.x, 50, 1e-3);
+    EXPECT_NEAR(game.camera.center.y - target.y, -25, 1e-3);
+    walk(game, 1, 0.5);  // a long frame counts 0.05 s: half the gap
+    EXPECT_NEAR(game.camera.center.x - target.x, 25, 1e-3);
+    EXPECT_NEAR(game.camera.center.y - target.y, -12.5, 1e-3);
+}
+
+TEST_F(GameFixture, RevealFollowsThePlayerAndHaresLiveEveryStep) {
+    Game game = make();
+    const HarePopulation hares = game.world.hares;
+    const Cell far{30, 30};
+    ASSERT_TRUE(World::walkable(far));
+    game.world.position = at(far);
+    walk(game, 80, 0.05);
+    EXPECT_TRUE(game.exploration.seen.contains(far));
+    EXPECT_EQ(game.exploration.lastCenter, far);
+    EXPECT_NE(game.world.hares, hares);
+}
+
+TEST_F(GameFixture, WalkingAwayHidesThePrompt) {
+    Game game = make();
+    game.contentWidth = [](HudLabel) { return 100.0f; };
+    game.updateHUD();
+    seconds += 1.0 / 60;
+    game.draw(1080, 612);
+    ASSERT_TRUE(game.layout.actionPrompt);
+    const uint64_t revision = game.texts.revision;
+    game.route = {{4, 6}};  // up the valley, away from the hearth
+    for (int i = 0; i < 60 && game.world.player().y > 7; ++i) {
+        seconds += 1.0 / 60;
+        game.draw(1080, 612);
+    }
+    ASSERT_EQ(game.world.player(), (Cell{4, 7}));
+    EXPECT_GT(game.texts.revision, revision);
+    EXPECT_EQ(game.texts.actionPrompt, "");
+    EXPECT_FALSE(game.layout.actionPrompt);
+}
+
+TEST_F(GameFixture, LayoutPlacesLabelsByTheirMeasuredWidths) {
+    Game game = make();
+    game.contentWidth = [](HudLabel label) { return label == HudLabel::caption ? 700.0f : 100.0f; };
+    game.updateHUD();
+    game.layoutHUD(1080, 612, seconds + 12.5);
+    EXPECT_EQ(game.layout.hud, hudFrame(1080, 612));
+    EXPECT_EQ(game.layout.caption, captionFrame(1080, 700));
+    EXPECT_FLOAT_EQ(game.layout.captionAlpha, 0.5f);
+    const float2 s = game.camera.screen(cellOf(WorldInteraction::hearth));
+    ASSERT_TRUE(game.layout.actionPrompt);
+    EXPECT_EQ(*game.layout.actionPrompt, promptFrame(1080, 612, {3 * s.x, 3 * s.y}, 100));
+}
+
+// Pointer
+
+TEST_F(GameFixture, ClickOnOpenGroundWalksThereAndDoubleClickRuns) {
+    Game game = make();
+    const PellmoorViewport viewport = PellmoorViewport::standard();
+    // A visible walkable cell a few steps from the player, with no object on it.
+    std::optional<Cell> goal;
+    for (Cell c : game.exploration.visible) {
+        const int64_t d = std::abs(c.x - 4) + std::abs(c.y - 9);
+        const float2 p = game.camera.screen(c);
+        if (d >= 3 && d <= 5 && World::walkable(c) && !game.camera.interaction(p, game.exploration.seen) &&
+            game.camera.pick(p, game.exploration.visible) == c &&
+            !game.exploration.route(game.world.player(), c).empty()) {
+            goal = c;
+            break;
+        }
+    }
+    ASSERT_TRUE(goal);
+    const float2 point = game.camera.screen(*goal);
+    game.mouse(point, viewport, 1, MousePhase::leftDown);
+    EXPECT_TRUE(game.guidingMouse);
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(game.lastTarget, goal);
+    EXPECT_FALSE(game.route.empty());
+    game.mouse(point, viewport, 1, MousePhase::leftUp);
+    EXPECT_FALSE(game.guidingMouse);
+    walk(game, 240);
+    EXPECT_EQ(game.world.player(), *goal);
+    EXPECT_TRUE(game.route.empty());
+
+    // Back by double click: a run.
+    const float2 home = game.camera.screen(Cell{4, 9});
+    game.mouse(home, viewport, 1, MousePhase::leftDown);
+    game.mouse(home, viewport, 2, MousePhase::leftDown);
+    EXPECT_TRUE(game.running);
+    game.mouse(home, viewport, 2, MousePhase::leftUp);
+    walk(game, 3);
+    EXPECT_TRUE(game.sprinting);
+}
+
+TEST_F(GameFixture, SteeringReAimsOnlyWhenThePointersCellChanges) {
+    Game game = make();
+    const PellmoorViewport viewport = PellmoorViewport::standard();
+    const float2 here = game.camera.screen(Cell{4, 8});
+    game.mouse(here, viewport, 1, MousePhase::leftDown);
+    ASSERT_EQ(game.lastTarget, (Cell{4, 8}));
+    game.route = {{9, 9}};  // a marker: no re-route must replace it
+    game.mouse(here + float2{1, 0}, viewport, 1, MousePhase::leftDragged);
+    EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
+    // A new press re-routes even to the same cell.
+    game.mouse(here, viewport, 1, MousePhase::leftDown);
+    EXPECT_NE(game.route, (std::vector<float2>{{9, 9}}));
+    // A pointer over no visible cell keeps the current walk.
+    game.route = {{9, 9}};
+    game.mouse({-5000, -5000}, viewport, 1, MousePhase::leftDragged);
+    EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
+    EXPECT_EQ(game.mousePoint, (float2{-5000, -5000}));
+    game.mouse({-5000, -5000}, viewport, 3, MousePhase::leftDown);
+    EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
+    EXPECT_TRUE(game.running);
+    EXPECT_FALSE(game.lastTarget);
+    // Dragging without a press steers nothing.
+    game.mouse(here, viewport, 1, MousePhase::leftUp);
+    game.mouse(game.camera.screen(Cell{5, 9}), viewport, 1, MousePhase::leftDragged);
+    EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
+}
+
+TEST_F(GameFixture, ClickOnAnObjectUsesItInReachOrWalksUpToIt) {
+    Game game = make();
+    const PellmoorViewport viewport = PellmoorViewport::standard();
+    // The hearth is beside the start: used at once, without moving.
+    game.mouse(game.camera.screen(cellOf(WorldInteraction::hearth)), viewport, 1, MousePhase::leftDown);
+    EXPECT_EQ(game.state.message, PellmoorLine::hearthWarmth);
+    EXPECT_EQ(game.world.position, World::startPosition);
+    EXPECT_FALSE(game.guidingMouse);
+
+    // The portal is out of reach: an approach, used once on arrival.
+    ASSERT_TRUE(game.exploration.seen.contains(cellOf(WorldInteraction::portal)));
+    game.mouse(game.camera.screen(cellOf(WorldInteraction::portal)), viewport, 1, MousePhase::leftDown);
+    EXPECT_EQ(game.approachTarget, WorldInteraction::portal);
+    EXPECT_FALSE(game.route.empty());
+    EXPECT_FALSE(game.guidingMouse);
+    EXPECT_EQ(game.state.message, PellmoorLine::hearthWarmth);
+    int uses = 0;
+    for (int i = 0; i < 600 && uses == 0; ++i) {
+        walk(game, 1);
+        if (game.state.message == PellmoorLine::silentPortal) ++uses;
+    }
+    ASSERT_EQ(uses, 1);
+    EXPECT_TRUE(isInReach(WorldInteraction::portal, game.world.player()));
+    EXPECT_FALSE(game.approachTarget);
+    EXPECT_TRUE(game.route.empty());
+    const double used = game.state.captionStarted;
+    walk(game, 30);
+    EXPECT_EQ(game.state.captionStarted, used);
+}
+
+TEST_F(GameFixture, FocusLossAndPreviewsLeaveNothingSteering) {
+    Game game = make();
+    game.input(press(key::w, true));
+    game.mouse(game.camera.screen(Cell{4, 8}), PellmoorViewport::standard(), 1, MousePhase::leftDown);
+    game.focusLost();
+    EXPECT_TRUE(game.held.empty());
+    EXPECT_FALSE(game.usingShift);
+    EXPECT_FALSE(game.guidingMouse);
+
+    Game art = make(true, false);
+    art.mouse(art.camera.screen(Cell{4, 8}), {{100, 100}}, 2, MousePhase::leftDown);
+    EXPECT_FALSE(art.guidingMouse);
+    EXPECT_FALSE(art.running);
+    EXPECT_EQ(art.camera.viewport.size, PellmoorViewport::standardSize);
+}
+
+// Language
+
+TEST_F(GameFixture, ChoosingALanguageStoresItAndRewritesTheLabels) {
+    Game game = make();
+    std::vector<std::string> stored;
+    game.storeLanguage = [&](std::string_view raw) { stored.emplace_back(raw); };
+    game.updateHUD();
+    const double shown = game.state.captionStarted;
+    for (const char* ignored : {"UK", "uk ", "de", ""}) EXPECT_FALSE(game.selectLanguage(ignored));
+    EXPECT_TRUE(stored.empty());
+    EXPECT_EQ(game.language, PellmoorLanguage::english);
+    seconds += 3;
+    EXPECT_TRUE(game.selectLanguage("uk"));
+    EXPECT_EQ(stored, (std::vector<std::string>{"uk"}));
+    EXPECT_EQ(game.texts.hud, "Рік 1  ·  Осінь 5  ·  16:00");
+    EXPECT_EQ(game.texts.caption, text(PellmoorLine::arrival, PellmoorLanguage::ukrainian));
+    EXPECT_EQ(game.texts.actionPrompt, "[E] Зігрітися біля вогню");
+    EXPECT_EQ(game.state.captionStarted, shown);
+    EXPECT_EQ(game.controlsText(), controls(PellmoorLanguage::ukrainian, ShortcutLabels::fallback()));
+    EXPECT_TRUE(game.selectLanguage("en"));
+    EXPECT_EQ(stored.back(), "en");
+}
+
+}  // namespace
+}  // namespace pellmoor
