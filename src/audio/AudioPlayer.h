@@ -1,0 +1,78 @@
+#pragma once
+// The sound output and its players: OpenAL sources playing buffers that libsndfile decoded.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pellmoor {
+
+// Why sound could not be set up; what() is the description the game prints.
+class AudioError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where the mixed sound goes: the system's default output device, or a loopback device that
+// mixes only when asked to render (no sound card needed). Its context is the current one while
+// it lives; only one output lives at a time.
+class AudioOutput {
+public:
+    static constexpr int loopbackRate = 44100;
+
+    // Throws AudioError when there is no device (no sound card, no sound server).
+    static std::unique_ptr<AudioOutput> openDefault();
+    // Throws AudioError when the loopback extension is missing.
+    static std::unique_ptr<AudioOutput> openLoopback();
+
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    // Mixes the next frames into `interleaved` (stereo float, 44.1 kHz). Loopback only.
+    void render(std::span<float> interleaved);
+
+private:
+    struct Device;
+    explicit AudioOutput(std::unique_ptr<Device> device);
+    std::unique_ptr<Device> device;
+};
+
+// One sound file, decoded whole into a buffer, on its own source. Needs a live AudioOutput.
+class AudioPlayer {
+public:
+    // Loads <bundle>/Audio/<name>.ogg. Throws AudioError: "missing audio file Audio/<name>.ogg"
+    // when there is no such file, or the path and libsndfile's reason when it cannot be decoded.
+    static AudioPlayer load(const std::filesystem::path& bundle, std::string_view name, bool loop);
+
+    AudioPlayer(AudioPlayer&& other) noexcept;
+    AudioPlayer& operator=(AudioPlayer&& other) noexcept;
+    AudioPlayer(const AudioPlayer&) = delete;
+    AudioPlayer& operator=(const AudioPlayer&) = delete;
+    ~AudioPlayer();
+
+    float volume() const { return gain; }
+    // Clamped to 0...1.
+    void setVolume(float volume);
+    // Starts playing; a player that is already playing goes on undisturbed.
+    void play();
+    void stop();
+    // Back to the start; a player that was playing plays on from there.
+    void rewind();
+    bool playing() const;
+    // Seconds into the sound.
+    double position() const;
+
+private:
+    AudioPlayer(unsigned buffer, unsigned source);
+    void release();
+
+    unsigned buffer = 0;
+    unsigned source = 0;
+    float gain = 1.0f;
+};
+
+}  // namespace pellmoor

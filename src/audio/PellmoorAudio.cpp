@@ -1,0 +1,146 @@
+#include "audio/PellmoorAudio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/Clock.h"
+#include "platform/Resources.h"
+
+namespace pellmoor {
+
+namespace {
+
+constexpr float musicFadeRate = 0.2f;  // volume per second
+constexpr float longestFadeStep = 0.1f;  // seconds; a stalled frame must not jump the fade
+constexpr float musicCeiling = 0.48f;
+constexpr float nightCeiling = 0.32f;
+constexpr double waterApproachRate = 6.0;  // per second
+constexpr float waterCeiling = 0.85f;
+constexpr float hearingDistance = 7.0f;
+constexpr float airVolume = 0.45f;
+constexpr float releaseShare = 0.75f;
+constexpr float quietestRelease = 0.14f;
+
+float distance(float2 a, float2 b) {
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+PellmoorAudio::Cue cueFor(const World& world) {
+    const int64_t hour = (world.minute / 60) % 24;
+    if (hour < 6 || hour >= 20) return PellmoorAudio::Cue::night;
+    switch (world.season()) {
+    case Season::spring: return PellmoorAudio::Cue::spring;
+    case Season::summer:
+    case Season::autumn: return PellmoorAudio::Cue::orchard;
+    case Season::winter: return PellmoorAudio::Cue::winter;
+    }
+    return PellmoorAudio::Cue::orchard;
+}
+
+}  // namespace
+
+std::string_view PellmoorAudio::assetName(Cue cue) {
+    switch (cue) {
+    case Cue::orchard: return "orchard-music";
+    case Cue::spring: return "spring-phrase";
+    case Cue::winter: return "winter-phrase";
+    case Cue::night: return "night-phrase";
+    }
+    return "orchard-music";
+}
+
+PellmoorAudio::PellmoorAudio() : PellmoorAudio(AudioOutput::openDefault(), resourceBundle(), uptimeSeconds) {}
+
+PellmoorAudio::PellmoorAudio(std::unique_ptr<AudioOutput> output,
+                             const std::filesystem::path& bundle, Clock clock)
+    : output(std::move(output)),
+      clock(std::move(clock)),
+      lastUpdate(this->clock()),
+      air(load(bundle, "orchard-air", true)),
+      music(loadMusic(bundle)),
+      water(load(bundle, "channel-water", true)),
+      sluiceRelease(load(bundle, "dusk-reversal", false)) {
+    air.setVolume(airVolume);
+    water.setVolume(0.0f);
+}
+
+AudioPlayer PellmoorAudio::load(const std::filesystem::path& bundle, std::string_view name,
+                                bool loop) {
+    return AudioPlayer::load(bundle, name, loop);
+}
+
+std::map<PellmoorAudio::Cue, AudioPlayer> PellmoorAudio::loadMusic(
+    const std::filesystem::path& bundle) {
+    std::map<Cue, AudioPlayer> players;
+    for (Cue cue : allCues) {
+        AudioPlayer player = load(bundle, assetName(cue), true);
+        player.setVolume(0.0f);
+        players.emplace(cue, std::move(player));
+    }
+    return players;
+}
+
+void PellmoorAudio::startAmbience() {
+    air.play();
+    water.play();
+}
+
+void PellmoorAudio::update(const World& world) {
+    const double now = clock();
+    const double elapsed = now - lastUpdate;
+    lastUpdate = now;
+    updateMusic(cueFor(world), static_cast<float>(elapsed));
+    const float target = waterGain(world);
+    const float v = water.volume();
+    const float approach = static_cast<float>(1.0 - std::exp(-waterApproachRate * elapsed));
+    water.setVolume(v + approach * (target - v));
+    if (world.sluiceOpenedAt.has_value() && !wasFlowing) {
+        sluiceRelease.rewind();
+        sluiceRelease.setVolume(std::max(releaseShare * target, quietestRelease));
+        sluiceRelease.play();
+    }
+    wasFlowing = world.sluiceOpenedAt.has_value();
+}
+
+void PellmoorAudio::updateMusic(Cue cue, float elapsed) {
+    if (currentCue != cue) {
+        currentCue = cue;
+        // A cue that faded out was rewound, so it starts from its beginning.
+        music.at(cue).play();
+    }
+    const float step = std::min(elapsed, longestFadeStep) * musicFadeRate;
+    const float ceiling = cue == Cue::night ? nightCeiling : musicCeiling;
+    for (auto& [each, player] : music) {
+        if (!player.playing()) continue;
+        if (each == cue) {
+            player.setVolume(std::min(player.volume() + step, ceiling));
+        } else {
+            player.setVolume(std::max(player.volume() - step, 0.0f));
+            if (player.volume() == 0.0f) {
+                player.stop();
+                player.rewind();
+            }
+        }
+    }
+}
+
+float PellmoorAudio::waterGain(const World& world) {
+    const float2 p = world.position;
+    // the pond above the sluice
+    float d = distance(p, {7, 1});
+    if (world.sluiceOpenedAt.has_value()) {
+        const int64_t t = world.minute - *world.sluiceOpenedAt;
+        // the channel down x = 7, as far as its water front has run
+        const float reach = static_cast<float>(std::min<int64_t>(t + 3, 13));
+        const float cy = std::min(std::max(p.y, 1.0f), reach);
+        d = std::min(d, distance(p, {7, cy}));
+        if (t > 44) d = std::min(d, distance(p, {11, 15}));  // the filled lake's centre
+        else if (t >= 11) d = std::min(d, distance(p, {7, 14}));  // the inlet, filling
+    }
+    const float gain = std::max(1.0f - d / hearingDistance, 0.0f);
+    return gain * gain * waterCeiling;
+}
+
+}  // namespace pellmoor

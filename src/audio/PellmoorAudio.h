@@ -1,0 +1,66 @@
+#pragma once
+// The game's sound: the orchard air, four music cues cross-faded by hour and season, running
+// water that grows louder near water, and the sound of the sluice letting the water go.
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "audio/AudioPlayer.h"
+#include "world/World.h"
+
+namespace pellmoor {
+
+class PellmoorAudio {
+public:
+    enum class Cue { orchard, spring, winter, night };
+    static constexpr std::array allCues{Cue::orchard, Cue::spring, Cue::winter, Cue::night};
+    // The cue's raw value: the name of its sound file.
+    static std::string_view assetName(Cue cue);
+
+    // Seconds of system uptime.
+    using Clock = std::function<double()>;
+
+    // The game's audio on the default output, from the resource bundle's Audio folder.
+    // Throws AudioError, whose what() is the description to print, when there is no output
+    // device or a sound file is missing or broken; nothing is left half-built.
+    PellmoorAudio();
+    // The same on a chosen output, from a chosen bundle directory, timed by a chosen clock.
+    PellmoorAudio(std::unique_ptr<AudioOutput> output, const std::filesystem::path& bundle,
+                  Clock clock);
+
+    // Starts the air bed and the water (silent until the player comes near water).
+    void startAmbience();
+    // Once per frame: music by hour and season, water by nearness, the release sound once.
+    void update(const World& world);
+    // Target volume of the water, 0 to 0.85, from the player's distance to the nearest water.
+    static float waterGain(const World& world);
+
+    std::optional<Cue> chosenCue() const { return currentCue; }
+    const AudioPlayer& airPlayer() const { return air; }
+    const AudioPlayer& musicPlayer(Cue cue) const { return music.at(cue); }
+    const AudioPlayer& waterPlayer() const { return water; }
+    const AudioPlayer& releasePlayer() const { return sluiceRelease; }
+    AudioOutput& audioOutput() { return *output; }
+
+private:
+    static AudioPlayer load(const std::filesystem::path& bundle, std::string_view name, bool loop);
+    static std::map<Cue, AudioPlayer> loadMusic(const std::filesystem::path& bundle);
+    void updateMusic(Cue cue, float elapsed);
+
+    // Declared first so that it outlives every player made on it.
+    std::unique_ptr<AudioOutput> output;
+    Clock clock;
+    std::optional<Cue> currentCue;
+    bool wasFlowing = false;
+    double lastUpdate;
+    AudioPlayer air;
+    std::map<Cue, AudioPlayer> music;
+    AudioPlayer water;
+    AudioPlayer sluiceRelease;
+};
+
+}  // namespace pellmoor
