@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/Scene.h"
+
+namespace pellmoor {
+namespace {
+
+// With a 256-pixel square viewport, artScale 1 and artAnchor 0, art pixels read back exactly.
+constexpr PellmoorViewport square{{256, 256}};
+constexpr float3 noon{1, 1, 1};
+constexpr float3 night{0.43f, 0.51f, 0.76f};
+
+float2 pixelOf(const Vertex& v) {
+    return {(v.position.x + 1) / 2 * square.size.x, (1 - v.position.y) / 2 * square.size.y};
+}
+
+// ---- Arch ------------------------------------------------------------------------------------
+
+constexpr PaletteEntry archColors[] = {
+    {'h', {0.62f, 0.62f, 0.53f}}, {'m', {0.46f, 0.47f, 0.42f}}, {'s', {0.35f, 0.38f, 0.35f}},
+    {'d', {0.27f, 0.30f, 0.30f}}, {'b', {0.43f, 0.49f, 0.29f}},
+};
+
+struct StatedRow {
+    std::string_view text;
+    size_t length;
+};
+constexpr StatedRow archRows[] = {
+    {"          hhhh", 14},          {"      hhhhhhmmhhh", 17},      {"    hhmmmmmmmmsmmhh", 19},
+    {"   hmmbmmsmmmmmmmmsm", 20},    {"  hmmmmsmmmmmbmmmddsm", 21},  {" hmmmmmmddddddmmmmmmd", 21},
+    {" hmmmsddd    ddsmmmbdd", 22},  {" hmmmdd        dsmmmmm", 22}, {" hbmmd          dsmmmd", 22},
+    {" hmmmd          dmmmsd", 22},  {" hmsmd          dbmmmd", 22}, {" hmmmdd         dmmmmd", 22},
+    {" hmmmmd         dmmmmd", 22},  {" hmbmmd         dmsmmd", 22}, {" hmmmdd         dmmmmd", 22},
+    {" hmsmd          dhmmmd", 22},  {" hmmmd          dmmmmd", 22}, {" hmmmdd         dmmbmd", 22},
+    {" hmbmmd         dmmmmd", 22},  {" hmmmmd        ddmmsmd", 22}, {" hhmmmd        dhmmmmd", 22},
+    {" hmmsmd        dmmmmbd", 22},  {" hmmmbd        dmmmmdm", 22}, {"hhmmmddd      ddhmmmddm", 23},
+    {"hmmmmdddd     dmmmmdddm", 23}, {" ddddd ms      dddddds", 22},
+};
+
+TEST(Arch, RowsHaveTheirStatedLengths) {
+    for (const StatedRow& r : archRows) EXPECT_EQ(r.text.size(), r.length) << '"' << r.text << '"';
+}
+
+// The drawn rects, read back into rows of palette letters relative to the top-left of the art;
+// the opening and every other space must stay undrawn so the ground shows through.
+TEST(Arch, DrawsItsRowsOverItsShadowWithTheOpeningClear) {
+    const float2 at{100, 100};
+    Scene s(noon, square);
+    s.arch(at);
+    ASSERT_GE(s.vertices.size(), 6u);
+
+    const std::array<float2, 6> shadow{{{86, 100}, {101, 97}, {114, 99}, {86, 100}, {114, 99},
+                                        {101, 103}}};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(pixelOf(s.vertices[i]).x, shadow[i].x);
+        EXPECT_FLOAT_EQ(pixelOf(s.vertices[i]).y, shadow[i].y);
+    }
+
+    std::vector<std::string> rows;
+    const float2 origin{at.x - 13, at.y - 25};
+    for (size_t i = 6; i + 6 <= s.vertices.size(); i += 6) {
+        const float2 a = pixelOf(s.vertices[i]), c = pixelOf(s.vertices[i + 2]);
+        ASSERT_FLOAT_EQ(c.y - a.y, 1);
+        const auto row = static_cast<size_t>(std::lround(a.y - origin.y));
+        const auto from = static_cast<size_t>(std::lround(a.x - origin.x));
+        const auto to = static_cast<size_t>(std::lround(c.x - origin.x));
+        char letter = '?';
+        for (const PaletteEntry& e : archColors) {
+            const float4 v = s.vertices[i].color;
+            if (e.color == float3{v.x, v.y, v.z}) letter = e.letter;
+        }
+        if (rows.size() <= row) rows.resize(row + 1);
+        if (rows[row].size() < to) rows[row].resize(to, ' ');
+        for (size_t x = from; x < to; ++x) rows[row][x] = rows[row][x] == ' ' ? letter : '#';
+    }
+    std::vector<std::string> expected;
+    for (const StatedRow& r : archRows) expected.emplace_back(r.text);
+    EXPECT_EQ(rows, expected);
+
+    // The top row's four stones and the foot row, in viewport pixels.
+    const float2 first = pixelOf(s.vertices[6]), firstEnd = pixelOf(s.vertices[8]);
+    EXPECT_FLOAT_EQ(first.x, 97);
+    EXPECT_FLOAT_EQ(firstEnd.x, 101);
+    EXPECT_FLOAT_EQ(first.y, 75);
+    EXPECT_FLOAT_EQ(pixelOf(s.vertices[s.vertices.size() - 6]).y, 100);
+}
+
+// ---- Interaction glow ------------------------------------------------------------------------
+
+// A two-second triangle wave between 0.06 and 0.095.
+TEST(InteractionGlow, AlphaPulsesOverOneHundredTwentyFrames) {
+    struct Case {
+        int64_t frame;
+        float alpha;
+    };
+    const Case cases[] = {
+        {0, 0.06f},   {30, 0.0775f}, {60, 0.095f},  {90, 0.0775f},
+        {119, 0.06f + 0.035f / 60}, {120, 0.06f}, {180, 0.095f}, {1230, 0.0775f},
+    };
+    const float2 at{100, 60};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "frame " << c.frame);
+        Scene s(noon, square);
+        s.interactionGlow(at, c.frame);
+        ASSERT_EQ(s.vertices.size(), 18u);
+        for (const Vertex& v : s.vertices) EXPECT_NEAR(v.color.w, c.alpha, 1e-6f);
+    }
+}
+
+// Three nested diamonds, widest first, each 9k by 4k about the anchor.
+TEST(InteractionGlow, NestedDiamonds) {
+    const float2 at{100, 60};
+    Scene s(noon, square);
+    s.interactionGlow(at, 0);
+    ASSERT_EQ(s.vertices.size(), 18u);
+    const std::array<float, 3> scales{1, 0.76f, 0.52f};
+    for (size_t q = 0; q < 3; ++q) {
+        const float k = scales[q];
+        const float2 a{at.x - 9 * k, at.y}, b{at.x, at.y - 4 * k}, c{at.x + 9 * k, at.y},
+            d{at.x, at.y + 4 * k};
+        const std::array<float2, 6> expected{a, b, c, a, c, d};
+        for (size_t i = 0; i < 6; ++i) {
+            const float2 p = pixelOf(s.vertices[6 * q + i]);
+            EXPECT_NEAR(p.x, expected[i].x, 1e-4f) << "quad " << q << " vertex " << i;
+            EXPECT_NEAR(p.y, expected[i].y, 1e-4f) << "quad " << q << " vertex " << i;
+        }
+    }
+}
+
+// The glow ignores the hour's light; only the distance fog darkens it.
+TEST(InteractionGlow, UnlitButFogged) {
+    struct Case {
+        float3 light;
+        float fog;
+        float3 color;
+    };
+    const Case cases[] = {
+        {noon, 1, {0.95f, 0.77f, 0.42f}},
+        {night, 1, {0.95f, 0.77f, 0.42f}},
+        {night, 0.27f, {0.2565f, 0.2079f, 0.1134f}},
+    };
+    for (const Case& c : cases) {
+        Scene s(c.light, square);
+        s.fog = c.fog;
+        s.interactionGlow({100, 60}, 30);
+        ASSERT_EQ(s.vertices.size(), 18u);
+        for (const Vertex& v : s.vertices) {
+            EXPECT_NEAR(v.color.x, c.color.x, 1e-6f);
+            EXPECT_NEAR(v.color.y, c.color.y, 1e-6f);
+            EXPECT_NEAR(v.color.z, c.color.z, 1e-6f);
+            EXPECT_NEAR(v.color.w, 0.0775f, 1e-6f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pellmoor
