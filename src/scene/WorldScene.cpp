@@ -1,0 +1,190 @@
+// The world as the player sees it: the visible cells back to front, each with its ground or
+// water, its scenery, the hares standing in it and, in the player's cell, the player.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include "scene/Ground.h"
+#include "scene/Scene.h"
+
+namespace pellmoor {
+
+namespace {
+
+constexpr Cell inletCell{7, 2};
+constexpr std::array<Cell, 3> pearTrees{Cell{6, 13}, Cell{8, 12}, Cell{9, 11}};
+constexpr std::array<Cell, 3> stakeCells{Cell{5, 8}, Cell{6, 7}, Cell{6, 8}};
+// Beyond this many cells from the player hares are not drawn.
+constexpr float hareRange = 9;
+// The valley never holds more hares: three families of at most four.
+constexpr size_t maxHares = 12;
+
+// Daylight from 6 to 16, dusk from 17 to 19, night otherwise; the light switches on the hour.
+float3 lightOfHour(int64_t minute) {
+    const int64_t hour = (minute / 60) % 24;
+    if (hour >= 6 && hour <= 16) return {1, 1, 1};
+    if (hour >= 17 && hour <= 19) return Scene::duskLight;
+    return {0.43f, 0.51f, 0.76f};
+}
+
+// Full brightness up to 8 cells from the player, then falling to a floor of 0.27.
+float distanceFog(float d) { return std::max(std::min((11 - d) / 3, 1.0f), 0.27f); }
+
+// Generous margins, most of all below, so tall sprites standing off screen still reach in.
+bool onScreen(float2 anchor, float2 size) {
+    return anchor.x >= -65 && anchor.x <= size.x + 65 && anchor.y >= -35 &&
+           anchor.y <= size.y + 106;
+}
+
+float cellDistance(Cell c, Cell player) {
+    const int64_t dx = c.x - player.x, dy = c.y - player.y;
+    return std::sqrt(static_cast<float>(dx * dx + dy * dy));
+}
+
+bool isPond(Cell c) { return c.y == 1 && c.x >= 6 && c.x <= 8; }
+
+// Everything the cells share, worked out once per frame.
+struct FrameValues {
+    const World& world;
+    const Camera& camera;
+    int64_t frame;
+    Season season;
+    int64_t day;
+    std::optional<WorldInteraction> nearby;
+    Cell player;
+    bool revived;
+    // The hares close enough to be drawn, with their cells, in population order.
+    std::array<const Hare*, maxHares> hares{};
+    std::array<Cell, maxHares> hareCells{};
+    size_t hareCount = 0;
+};
+
+void groupNearHares(FrameValues& f) {
+    for (const Hare& hare : f.world.hares.animals) {
+        const Cell at(hare.position);
+        if (cellDistance(at, f.player) > hareRange) continue;
+        if (f.hareCount == maxHares) throw std::length_error("more hares than the valley holds");
+        f.hares[f.hareCount] = &hare;
+        f.hareCells[f.hareCount] = at;
+        ++f.hareCount;
+    }
+}
+
+void drawWater(Scene& scene, const FrameValues& f, const GroundCell& g) {
+    const Cell c = g.cell;
+    const bool basin = World::orchardBasin(c);
+    if (basin && !f.world.lakeHasWater(c)) {
+        dryBasinBed(scene, g);
+        return;
+    }
+    // The pond, the inlet and the revived basin carry the sluice's enchanted water; the pond
+    // and the inlet keep running through winter while the lakes freeze.
+    const bool winter = f.season == Season::winter;
+    bool enchanted = true, frozen = false;
+    if (!isPond(c)) {
+        enchanted = basin || c == inletCell;
+        frozen = winter && c != inletCell;
+    }
+    const bool shallow = g.cover == World::Cover::shallowWater;
+    scene.lake(g.anchor, shallow, frozen, f.frame, g.seed, enchanted);
+    if (shallow && g.seed % 5 == 0) scene.reeds(g.anchor + float2{2, 1}, winter && !basin, g.seed);
+}
+
+void drawScenery(Scene& scene, const FrameValues& f, const GroundCell& g) {
+    const Cell c = g.cell;
+    const float2 a = g.anchor;
+    const bool winter = f.season == Season::winter;
+    if (std::ranges::find(stakeCells, c) != stakeCells.end()) stakeGroup(scene, a);
+    if (f.nearby && cellOf(*f.nearby) == c) scene.interactionGlow(a, f.frame);
+    if (c == cellOf(WorldInteraction::portal)) scene.arch(a);
+    if (g.cover == World::Cover::marsh && g.seed % 3 != 0) scene.reeds(a, winter, g.seed);
+    const std::optional<World::Conifer> conifer = World::conifer(c);
+    if (conifer == World::Conifer::spruce) {
+        scene.drawConifer(a, winter, g.seed, true, std::nullopt, GrowthStage::mature);
+    } else if (conifer == World::Conifer::pine) {
+        // The mature pine's art is drawn at its own scale.
+        scene.artScale = 1;
+        scene.maturePine(a, winter, g.seed);
+        scene.artScale = 2;
+    } else if (std::ranges::find(pearTrees, c) != pearTrees.end()) {
+        // Bare winter trees until the revived lake has fed them for an hour.
+        scene.tree(a, f.revived ? f.season : Season::winter, f.revived, c.x % 3 - 1);
+    }
+    if (c == cellOf(WorldInteraction::sluice)) sluiceFrame(scene, a, f.world.sluiceOpenedAt.has_value());
+    if (c == cellOf(WorldInteraction::hearth)) hearth(scene, a, f.frame);
+}
+
+void drawHares(Scene& scene, const FrameValues& f, Cell c) {
+    for (size_t i = 0; i < f.hareCount; ++i) {
+        if (f.hareCells[i] != c) continue;
+        const Hare& hare = *f.hares[i];
+        const float2 at = f.camera.screen(hare.position, World::elevation(hare.position));
+        const int64_t phase = (hare.bornOn * 11 + f.frame + 66) % 24;
+        // Lifted in the middle of a hop.
+        const float lift = hare.moving && phase >= 5 && phase <= 15 ? 2 : 0;
+        scene.hare(at, growthStage(hare.bornOn, f.day), phase, lift, hare.facingLeft);
+    }
+}
+
+void drawCell(Scene& scene, const FrameValues& f, Cell c, float stride, int64_t facing,
+              bool running) {
+    const float d = cellDistance(c, f.player);
+    scene.fog = distanceFog(d);
+    const float2 a = f.camera.screen(float2{static_cast<float>(c.x), static_cast<float>(c.y)},
+                                     World::elevation({static_cast<float>(c.x),
+                                                       static_cast<float>(c.y)}));
+    if (!onScreen(a, scene.viewport.size)) return;
+    scene.artAnchor = a;
+    scene.artScale = 2;
+
+    GroundCell g{c, a, f.camera.corners(c), World::cover(c), cellHash(c)};
+    // Halved about the anchor, so the magnification lands them on the projected corners.
+    for (float2& corner : g.corners) corner = a + (corner - a) * 0.5f;
+
+    if (g.cover == World::Cover::shallowWater || g.cover == World::Cover::deepWater) {
+        drawWater(scene, f, g);
+        return;
+    }
+    groundTile(scene, g, f.season, f.world, f.camera, f.frame);
+    drawScenery(scene, f, g);
+
+    scene.artScale = 1;
+    if (d <= hareRange) drawHares(scene, f, c);
+    if (c == f.player) {
+        const float2 p = f.world.position;
+        scene.worldPerson(f.camera.screen(p, World::elevation(p)), stride, facing, running);
+    }
+}
+
+}  // namespace
+
+Scene::Scene(const World& world, int64_t frame, const Camera& camera, std::span<const Cell> cells,
+             float stride, int64_t facing, bool running) {
+    composeWorld(world, frame, camera, cells, stride, facing, running);
+}
+
+void Scene::composeWorld(const World& world, int64_t frame, const Camera& camera,
+                         std::span<const Cell> cells, float stride, int64_t facing, bool running) {
+    vertices.clear();
+    light = lightOfHour(world.minute);
+    fog = 1;
+    viewport = camera.viewport;
+    artAnchor = {0, 0};
+    artScale = 1;
+    if (cells.empty()) return;
+
+    const std::optional<int64_t> opened = world.sluiceOpenedAt;
+    FrameValues f{.world = world,
+                  .camera = camera,
+                  .frame = frame,
+                  .season = world.season(),
+                  .day = world.minute / 1440,
+                  .nearby = world.nearbyInteraction(),
+                  .player = world.player(),
+                  .revived = opened && world.minute - *opened >= 60};
+    groupNearHares(f);
+    for (const Cell c : cells) drawCell(*this, f, c, stride, facing, running);
+}
+
+}  // namespace pellmoor
