@@ -39,6 +39,10 @@ struct PaletteEntry {
 using Palette = std::span<const PaletteEntry>;
 using Rows = std::span<const std::string_view>;
 
+// How many art pixels a conifer crown row of sway weight `weight` (1 at the top row, 0 for the
+// lowest rows) leans at breeze step `step`: 48 steps make one full swing.
+int64_t breezeShift(float weight, int64_t step, bool spruce);
+
 // The frame's triangle list and the state its primitives read.
 struct Scene {
     static constexpr float3 duskLight{0.95f, 0.70f, 0.58f};
