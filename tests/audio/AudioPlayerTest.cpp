@@ -1,0 +1,158 @@
+#include "audio/AudioPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "audio/SoundFiles.h"
+
+namespace pellmoor {
+namespace {
+
+using testing::ScratchDir;
+
+// Mixes `seconds` of the loopback output; returns the interleaved samples.
+std::vector<float> mix(AudioOutput& output, double seconds) {
+    std::vector<float> out(static_cast<size_t>(seconds * AudioOutput::loopbackRate) * 2);
+    output.render(out);
+    return out;
+}
+
+class AudioPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        output = AudioOutput::openLoopback();
+        std::filesystem::create_directories(bundle.path / "Audio");
+    }
+    AudioPlayer tone(std::string_view name, double seconds, bool loop) {
+        testing::writeTone(bundle.path / "Audio" / (std::string(name) + ".ogg"), seconds);
+        return AudioPlayer::load(bundle.path, name, loop);
+    }
+
+    ScratchDir bundle;
+    std::unique_ptr<AudioOutput> output;
+};
+
+TEST_F(AudioPlayerTest, MissingFileIsNamedByItsBundlePath) {
+    try {
+        AudioPlayer::load(bundle.path, "orchard-air", true);
+        FAIL() << "loading a missing file succeeded";
+    } catch (const AudioError& e) {
+        EXPECT_STREQ(e.what(), "missing audio file Audio/orchard-air.ogg");
+    }
+}
+
+TEST_F(AudioPlayerTest, BrokenFilesFailWithThePathAndTheDecodersReason) {
+    testing::writeTone(bundle.path / "whole.ogg", 0.5);
+    const std::string whole = testing::readBytes(bundle.path / "whole.ogg");
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"text", "this is not a sound file, only some words in a file named .ogg\n"},
+        {"cut after the headers", whole.substr(0, 200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::writeBytes(bundle.path / "Audio" / "night-phrase.ogg", c.bytes);
+        try {
+            AudioPlayer::load(bundle.path, "night-phrase", true);
+            FAIL() << "a broken file loaded";
+        } catch (const AudioError& e) {
+            const std::string message = e.what();
+            const std::string prefix = "Audio/night-phrase.ogg: ";
+            EXPECT_EQ(message.substr(0, prefix.size()), prefix) << message;
+            EXPECT_GT(message.size(), prefix.size()) << "no reason given";
+        }
+    }
+}
+
+TEST_F(AudioPlayerTest, PlayingMakesSoundAndVolumeScalesIt) {
+    AudioPlayer player = tone("orchard-air", 1.0, true);
+    EXPECT_FALSE(player.playing());
+    EXPECT_EQ(testing::rms(mix(*output, 0.1)), 0.0) << "sound before play";
+    player.play();
+    EXPECT_TRUE(player.playing());
+    mix(*output, 0.05);  // let the start settle
+    const double loud = testing::rms(mix(*output, 0.2));
+    EXPECT_GT(loud, 0.05);
+    player.setVolume(0.25f);
+    mix(*output, 0.05);
+    const double soft = testing::rms(mix(*output, 0.2));
+    EXPECT_NEAR(loud / soft, 4.0, 0.15);
+}
+
+TEST_F(AudioPlayerTest, VolumeIsClampedToZeroThroughOne) {
+    AudioPlayer player = tone("orchard-air", 0.2, true);
+    const struct {
+        float set, read;
+    } cases[] = {{0.3f, 0.3f}, {1.7f, 1.0f}, {-0.2f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        player.setVolume(c.set);
+        EXPECT_EQ(player.volume(), c.read) << "set " << c.set;
+    }
+}
+
+TEST_F(AudioPlayerTest, LoopingPlaysOnAndOnceEnds) {
+    AudioPlayer looping = tone("channel-water", 0.2, true);
+    AudioPlayer once = tone("dusk-reversal", 0.2, false);
+    looping.play();
+    once.play();
+    mix(*output, 0.5);
+    EXPECT_TRUE(looping.playing());
+    EXPECT_FALSE(once.playing());
+    looping.stop();
+    EXPECT_EQ(testing::rms(mix(*output, 0.1)), 0.0) << "a finished or stopped player sounds";
+}
+
+TEST_F(AudioPlayerTest, PlayDoesNotRestartAPlayingSound) {
+    AudioPlayer player = tone("winter-phrase", 2.0, true);
+    player.play();
+    mix(*output, 0.5);
+    player.play();
+    EXPECT_NEAR(player.position(), 0.5, 0.03);
+    mix(*output, 0.25);
+    EXPECT_NEAR(player.position(), 0.75, 0.03);
+}
+
+TEST_F(AudioPlayerTest, StopHoldsThePlaceAndRewindReturnsToTheStart) {
+    AudioPlayer player = tone("spring-phrase", 2.0, true);
+    player.play();
+    mix(*output, 0.5);
+    player.stop();
+    EXPECT_FALSE(player.playing());
+    mix(*output, 0.3);
+    EXPECT_NEAR(player.position(), 0.5, 0.03) << "a stopped player moved on";
+
+    player.play();  // goes on from where it stood
+    mix(*output, 0.2);
+    EXPECT_NEAR(player.position(), 0.7, 0.03);
+
+    player.rewind();  // while playing: back to the start, still playing
+    EXPECT_TRUE(player.playing());
+    EXPECT_LT(player.position(), 0.01);
+    mix(*output, 0.3);
+    EXPECT_NEAR(player.position(), 0.3, 0.03);
+
+    player.stop();
+    player.rewind();  // while stopped: at the start, still silent
+    EXPECT_FALSE(player.playing());
+    EXPECT_EQ(player.position(), 0.0);
+    EXPECT_EQ(testing::rms(mix(*output, 0.1)), 0.0);
+}
+
+TEST_F(AudioPlayerTest, AFinishedOneShotPlaysAgainFromTheStart) {
+    AudioPlayer once = tone("dusk-reversal", 0.2, false);
+    once.play();
+    mix(*output, 0.4);
+    ASSERT_FALSE(once.playing());
+    once.rewind();
+    once.play();
+    EXPECT_TRUE(once.playing());
+    EXPECT_GT(testing::rms(mix(*output, 0.1)), 0.05);
+}
+
+}  // namespace
+}  // namespace pellmoor

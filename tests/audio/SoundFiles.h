@@ -1,0 +1,107 @@
+#pragma once
+// Helpers for the audio tests: scratch bundles of short tones, and reading sound back.
+#include <sndfile.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellmoor::testing {
+
+// A directory that is removed with everything in it when the test ends.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pellmoor-audio-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::filesystem::path path;
+};
+
+// A steady stereo sine tone as Ogg Vorbis, 44.1 kHz.
+inline void writeTone(const std::filesystem::path& file, double seconds, double hz = 440.0,
+                      float amplitude = 0.5f) {
+    const int rate = 44100;
+    const auto frames = static_cast<sf_count_t>(seconds * rate);
+    std::vector<float> samples(static_cast<size_t>(frames) * 2);
+    for (sf_count_t i = 0; i < frames; ++i) {
+        const float x = amplitude * static_cast<float>(std::sin(2.0 * M_PI * hz * static_cast<double>(i) / rate));
+        samples[2 * static_cast<size_t>(i)] = x;
+        samples[2 * static_cast<size_t>(i) + 1] = x;
+    }
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 2;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+    if (out == nullptr) throw std::runtime_error(sf_strerror(nullptr));
+    sf_writef_float(out, samples.data(), frames);
+    sf_close(out);
+}
+
+inline void writeBytes(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A bundle holding every sound of the game as a short tone; the release sound is `releaseSeconds` long.
+inline void writeToneBundle(const std::filesystem::path& bundle, double releaseSeconds = 0.4) {
+    std::filesystem::create_directories(bundle / "Audio");
+    const std::string_view loops[] = {"orchard-air",  "orchard-music", "spring-phrase",
+                                      "winter-phrase", "night-phrase",  "channel-water"};
+    double hz = 220;
+    for (auto name : loops) {
+        writeTone(bundle / "Audio" / (std::string(name) + ".ogg"), 0.5, hz);
+        hz *= 1.25;
+    }
+    writeTone(bundle / "Audio" / "dusk-reversal.ogg", releaseSeconds, 880);
+}
+
+struct Decoded {
+    SF_INFO info{};
+    std::vector<float> samples;  // interleaved
+};
+
+inline Decoded decodeFile(const std::filesystem::path& file) {
+    Decoded d;
+    SNDFILE* in = sf_open(file.c_str(), SFM_READ, &d.info);
+    if (in == nullptr) throw std::runtime_error(file.string() + ": " + sf_strerror(nullptr));
+    d.samples.resize(static_cast<size_t>(d.info.frames * d.info.channels));
+    const sf_count_t got = sf_readf_float(in, d.samples.data(), d.info.frames);
+    sf_close(in);
+    d.samples.resize(static_cast<size_t>(got * d.info.channels));
+    return d;
+}
+
+inline double rms(std::span<const float> x) {
+    double power = 0;
+    for (float v : x) power += static_cast<double>(v) * v;
+    return x.empty() ? 0.0 : std::sqrt(power / static_cast<double>(x.size()));
+}
+
+inline double peak(std::span<const float> x) {
+    double p = 0;
+    for (float v : x) p = std::max(p, static_cast<double>(std::fabs(v)));
+    return p;
+}
+
+inline double dbfs(double level) { return 20.0 * std::log10(level); }
+
+}  // namespace pellmoor::testing
