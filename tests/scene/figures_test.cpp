@@ -160,6 +160,9 @@ TEST(WorldPerson, StrideSelectsLegsAndRise) {
         {0.0f, false, 0, 26}, {1.5f, false, 1, 27}, {2.99f, false, 2, 26}, {3.99f, false, 3, 27},
         {4.0f, false, 0, 26}, {0.0f, true, 0, 26},  {1.5f, true, 1, 28},   {2.99f, true, 2, 26},
         {3.99f, true, 3, 28}, {4.0f, true, 0, 26},  {1.0f, true, 1, 28},   {0.999f, false, 0, 26},
+        // Never produced by the frame tick; folded into the cycle instead of indexing past it.
+        {-0.5f, false, 0, 26}, {-1.0f, false, 3, 27}, {-6.0f, true, 2, 26},
+        {std::nanf(""), true, 0, 26}, {INFINITY, false, 0, 26}, {1e30f, true, 0, 26},
     };
     const float2 at{100, 120};
     for (const Case& c : cases) {
