@@ -1,0 +1,404 @@
+#include "selfcheck/SmokeTest.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "preview/Preview.h"
+#include "scene/Scene.h"
+#include "text/Language.h"
+#include "view/Camera.h"
+#include "view/Exploration.h"
+
+namespace pellmoor {
+namespace {
+
+// Thrown by a failed check; ends the run.
+struct CheckFailed {};
+
+void check(bool condition) {
+    if (!condition) throw CheckFailed{};
+}
+
+constexpr Cell start{4, 9};
+
+World startingWorld() { return World{}; }
+
+Exploration freshExploration() {
+    Exploration e;
+    e.update(start);
+    return e;
+}
+
+Camera testCamera() { return Camera{Camera::project({4, 9}, 0), PellmoorViewport::standard()}; }
+
+Scene blankScene() { return Scene({1, 1, 1}, PellmoorViewport::standard()); }
+
+bool insideMap(Cell c) { return c.x >= 0 && c.x <= 47 && c.y >= 0 && c.y <= 47; }
+
+int64_t manhattan(Cell a, Cell b) { return std::llabs(a.x - b.x) + std::llabs(a.y - b.y); }
+
+bool inFruit(const World& w) {
+    return w.sluiceOpenedAt && w.minute - *w.sluiceOpenedAt > 59;
+}
+
+// Group A: the four objects, their reach, hit-testing, approach routes and actions.
+void worldInteractions() {
+    World w = startingWorld();
+    check(w.nearbyInteraction() == WorldInteraction::hearth);
+    check(isInReach(WorldInteraction::hearth, start));
+    check(!isInReach(WorldInteraction::portal, start));
+
+    const Exploration e = freshExploration();
+    const Camera c = testCamera();
+    for (WorldInteraction object : allInteractions) {
+        const Cell cell = cellOf(object);
+        const float2 p = c.screen(cell);
+        check(!c.interaction(p, {}));
+        check(c.interaction(p, {cell}) == object);
+        if (isInReach(object, start)) continue;
+        const std::vector<float2> way = e.approach(object, start);
+        check(!way.empty());
+        for (float2 point : way) {
+            const Cell step(point);
+            check(insideMap(step) && World::walkable(step));
+        }
+        check(isInReach(object, Cell(way.back())));
+    }
+
+    w.position = {7, 4};
+    check(w.nearbyInteraction() == WorldInteraction::sluice);
+    check(isInReach(WorldInteraction::sluice, w.player()));
+    check(w.openSluice());
+    check(isInReach(WorldInteraction::sluice, w.player()));
+    check(!w.openSluice());
+    check(w.sluiceOpenedAt == 6720);
+
+    w.position = {8, 11};
+    check(isInReach(WorldInteraction::pear, w.player()));
+    check(w.sluiceOpenedAt.has_value());
+    check(!inFruit(w));
+    check(w.interact(WorldInteraction::pear) == PellmoorLine::oldPear);
+    check(World::orchardBasin({7, 14}));
+    check(!w.lakeHasWater({7, 14}));
+    w.minute = 6731;
+    check(w.lakeHasWater({7, 14}));
+    check(World::orchardBasin({11, 15}));
+    check(!w.lakeHasWater({11, 15}));
+    w.minute = 6765;
+    check(w.lakeHasWater({11, 15}));
+    check(!inFruit(w));
+    w.minute = 6779;
+    check(!inFruit(w));
+    check(w.interact(WorldInteraction::pear) == PellmoorLine::oldPear);
+    w.minute = 6780;
+    check(inFruit(w));
+    check(isInReach(WorldInteraction::pear, w.player()));
+    check(w.interact(WorldInteraction::pear) == PellmoorLine::ripePear);
+}
+
+// Group B: key names read from three keyboard layouts.
+void physicalKeyHints(const SmokeTestPlatform& platform) {
+    struct Row {
+        std::string_view layout;
+        ShortcutLabels labels;
+    };
+    const std::array<Row, 3> rows{{
+        {"us", {"WASD", "E", "T", "N"}},
+        {"ua(winkeys)", {"ЦФІВ", "У", "Е", "Т"}},
+        {"ua(macOS)", {"ЦФИВ", "У", "Е", "Т"}},
+    }};
+    for (const Row& row : rows) {
+        const std::optional<ShortcutLabels> labels = platform.keyLabels(row.layout);
+        check(labels.has_value());
+        check(labels->movement == row.labels.movement);
+        check(labels->interaction == row.labels.interaction);
+        check(labels->waitHour == row.labels.waitHour);
+        check(labels->waitDay == row.labels.waitDay);
+        for (PellmoorLanguage language : allLanguages) {
+            check(controls(language, *labels).find(labels->movement) != std::string::npos);
+        }
+    }
+}
+
+// The x positions of a hare's pixels, without its shadow, sorted.
+std::vector<float> hareXs(GrowthStage stage, bool facingLeft, float sign) {
+    Scene scene = blankScene();
+    scene.hare({180, 100}, stage, 19, 0, facingLeft);
+    std::vector<float> xs;
+    for (size_t i = 6; i < scene.vertices.size(); ++i) xs.push_back(sign * scene.vertices[i].position.x);
+    std::sort(xs.begin(), xs.end());
+    return xs;
+}
+
+// Group C: hare movement, facing, mirroring, habitat, growth, births and the cap.
+void hares() {
+    World h = startingWorld();
+    HarePopulation& population = h.hares;
+    check(population.animals.size() == 6);
+    for (const Hare& hare : population.animals) check(4 - hare.bornOn >= 5);
+
+    std::vector<float2> initial;
+    for (const Hare& hare : population.animals) initial.push_back(hare.position);
+    bool sawLeft = false, sawRight = false;
+    for (int i = 0; i < 80; ++i) {
+        const std::vector<Hare> before = population.animals;
+        population.update(0.05f, start);
+        check(population.animals.size() == before.size());
+        for (size_t k = 0; k < before.size(); ++k) {
+            const Hare& now = population.animals[k];
+            const float2 delta = now.position - before[k].position;
+            if (delta.x == 0 && delta.y == 0) {
+                check(now.facingLeft == before[k].facingLeft);
+                continue;
+            }
+            check(now.facingLeft == (delta.y > delta.x));
+            (now.facingLeft ? sawLeft : sawRight) = true;
+        }
+    }
+    check(sawLeft && sawRight);
+
+    for (GrowthStage stage : allGrowthStages) {
+        const std::vector<float> left = hareXs(stage, true, 1);
+        const std::vector<float> right = hareXs(stage, false, -1);
+        check(!left.empty() && left.size() == right.size());
+        for (size_t i = 0; i < left.size(); ++i) check(std::fabs(left[i] - right[i]) <= 0.0001f);
+    }
+
+    bool moved = false;
+    for (size_t k = 0; k < population.animals.size(); ++k) {
+        const Hare& hare = population.animals[k];
+        moved = moved || !(hare.position == initial[k]);
+        check(HarePopulation::habitat(Cell(hare.position)));
+        check(HarePopulation::habitat(hare.destination));
+    }
+    check(moved);
+    check(population.animals.size() == 6);
+
+    h.minute = 21120;
+    population.advance(13, 14);
+    std::vector<Hare> newborns;
+    for (const Hare& hare : population.animals) {
+        if (hare.bornOn >= 13) newborns.push_back(hare);
+    }
+    check(newborns.size() == 3);
+    h.minute = 24000;
+    for (const Hare& hare : newborns) check(growthStage(hare.bornOn, h.minute / 1440) == GrowthStage::juvenile);
+    h.minute = 28320;
+    population.advance(16, 19);
+    for (const Hare& hare : newborns) check(growthStage(hare.bornOn, 19) == GrowthStage::mature);
+
+    h.minute += 161280;
+    population.advance(19, h.minute / 1440);
+    check(population.animals.size() == 12);
+}
+
+std::vector<float2> positions(const Scene& scene) {
+    std::vector<float2> out;
+    out.reserve(scene.vertices.size());
+    for (const Vertex& v : scene.vertices) out.push_back(v.position);
+    return out;
+}
+
+std::vector<Cell> conifersOfMap() {
+    std::vector<Cell> cells;
+    for (int64_t x = 0; x < 48; ++x) {
+        for (int64_t y = 0; y < 48; ++y) {
+            if (World::conifer({x, y})) cells.push_back({x, y});
+        }
+    }
+    return cells;
+}
+
+size_t countKind(const std::vector<Cell>& cells, Cell around, int64_t reach, World::Conifer kind) {
+    return std::count_if(cells.begin(), cells.end(), [&](Cell c) {
+        return manhattan(c, around) <= reach && World::conifer(c) == kind;
+    });
+}
+
+// Group D, first half: narration, navigation, picking, terrain and the groves.
+void navigationAndTerrain(World& W, Exploration& X) {
+    check(seasonName(PellmoorLanguage::ukrainian, Season::autumn) == "Осінь");
+    check(text(PellmoorLine::arrival, PellmoorLanguage::english).find("orchard") != std::string::npos);
+    check(text(PellmoorLine::arrival, PellmoorLanguage::ukrainian).find("саду") != std::string::npos);
+
+    check(!W.openSluice());
+
+    const std::vector<float2> toSluice = X.route(start, {7, 4});
+    check(!toSluice.empty() && toSluice.back() == float2{7, 4});
+
+    const Camera K = testCamera();
+    const float2 sluiceSide = K.screen(Cell{7, 4});
+    check(K.pick(sluiceSide, X.visible) == Cell(7, 4));
+    check(K.pick(sluiceSide + float2{10, 0}, X.visible) == Cell(7, 4));
+
+    const PellmoorViewport wide{{640, 360}};
+    check(wide.size == float2{640, 360});
+    const Camera K2{K.center, wide};
+    check(K2.screen(Cell{7, 4}) - K2.screen(Cell{4, 9}) == K.screen(Cell{7, 4}) - K.screen(Cell{4, 9}));
+    check(K2.pick(K2.screen(Cell{7, 4}), X.visible) == Cell(7, 4));
+    check(wide.clip({640, 360}) == float2{1, -1});
+
+    Scene pine = blankScene();
+    pine.maturePine({180, 120}, false, 0);
+    check(!pine.vertices.empty());
+    const auto [low, high] = std::minmax_element(
+        pine.vertices.begin(), pine.vertices.end(),
+        [](const Vertex& a, const Vertex& b) { return a.position.y < b.position.y; });
+    check((high->position.y - low->position.y) * 102 >= 100);
+
+    check(World::cover({11, 15}) == World::Cover::deepWater && !World::walkable({11, 15}));
+    check(World::walkable({7, 3}));
+    check(World::cover({7, 1}) == World::Cover::deepWater && !World::walkable({7, 1}));
+
+    const std::array neighbours = Cell{7, 13}.neighbors();
+    check(std::find(neighbours.begin(), neighbours.end(), Cell{7, 14}) != neighbours.end());
+    check(!W.lakeHasWater({11, 15}));
+    for (int64_t y = 3; y < 13; ++y) {
+        check(World::elevation({7, float(y + 1)}) < World::elevation({7, float(y)}));
+    }
+
+    const std::array<float2, 4> upper = K.corners({7, 5});
+    const std::array<float2, 4> lower = K.corners({8, 6});
+    check(upper[2] == lower[0]);
+    const std::array<Cell, 1> single{Cell{7, 5}};
+    check(K.pick(K.screen(Cell{7, 5}), single) == Cell(7, 5));
+    check(World::cover({11, 11}) == World::Cover::marsh);
+
+    const std::vector<Cell> conifers = conifersOfMap();
+    check(std::any_of(conifers.begin(), conifers.end(), [](Cell c) { return World::conifer(c) == World::Conifer::pine; }));
+    check(std::any_of(conifers.begin(), conifers.end(), [](Cell c) { return World::conifer(c) == World::Conifer::spruce; }));
+    for (Cell c : conifers) check(World::walkable(c));
+    check(!World::walkable({8, 12}));
+
+    Exploration Y;
+    const Cell grove{18, 8};
+    Y.update(grove);
+    const auto spruce = std::find_if(conifers.begin(), conifers.end(), [&](Cell c) {
+        return c != grove && manhattan(c, grove) <= 4 && World::conifer(c) == World::Conifer::spruce;
+    });
+    check(spruce != conifers.end());
+    const std::vector<float2> toSpruce = Y.route(grove, *spruce);
+    check(!toSpruce.empty() && Cell(toSpruce.back()) == *spruce);
+    for (Cell c : conifers) check(World::cover(c) == World::Cover::ground && !World::trail(c));
+
+    check(countKind(conifers, {8, 1}, 3, World::Conifer::pine) >= 3);
+    check(countKind(conifers, grove, 4, World::Conifer::spruce) >= 3);
+
+    const std::vector<float2> aroundHearth = X.route({5, 10}, {3, 10});
+    check(aroundHearth.size() == 4);
+    for (float2 p : aroundHearth) check(Cell(p) != Cell(4, 10));
+}
+
+// Group D, second half: audio, proximity, fruit through winter and the chunk reload.
+bool audioAndSeasons(const SmokeTestPlatform& platform, World& W, Exploration& X, std::ostream& err) {
+    if (const std::optional<std::string> failure = platform.loadAudio()) {
+        err << *failure << '\n';
+        return false;
+    }
+
+    W.position = {7, 4};
+    const float nearWater = platform.waterGain(W);
+    W.position = {4, 9};
+    const float atStart = platform.waterGain(W);
+    check(!W.sluiceOpenedAt && nearWater > atStart);
+    W.position = {7, 4};
+    check(W.openSluice());
+
+    struct Step {
+        int64_t minute, fromDay, throughDay;
+    };
+    for (Step s : {Step{6780, 4, 4}, Step{7200, 4, 5}, Step{8640, 5, 6}, Step{10080, 6, 7}}) {
+        W.minute = s.minute;
+        W.hares.advance(s.fromDay, s.throughDay);
+        check(W.sluiceOpenedAt && W.minute - *W.sluiceOpenedAt >= 60);
+    }
+    const Scene winter(W, 0, testCamera(), X.visible, 0, 1, false);
+    check(!winter.vertices.empty());
+
+    const Cell far{43, 43};
+    auto contains = [](const std::vector<Cell>& cells, Cell c) {
+        return std::find(cells.begin(), cells.end(), c) != cells.end();
+    };
+    check(!X.seen.contains(far));
+    X.update(far);
+    check(X.seen.contains(start) && contains(X.visible, far) && !contains(X.visible, start));
+    X.update(start);
+    check(contains(X.visible, start) && X.seen.contains(far));
+    return true;
+}
+
+// Group D, the previews: playback, crowns in the breeze, stages and the scale study.
+void previews() {
+    ArtPreview study;
+    const std::vector<float2> first = positions(Scene(study));
+
+    ArtPreview paused = study;
+    paused.frame = 47;
+    paused.playing = false;
+    paused.update(1);
+    check(paused.frame == 47);
+
+    ArtPreview playing = study;
+    playing.update(1);
+    check(playing.frame == 12);
+    const std::vector<float2> later = positions(Scene(playing));
+    check(later.size() == first.size() && later != first);
+    for (int64_t step = 0; step < 48; ++step) {
+        check(breezeShift(0, step, false) == 0);
+        check(breezeShift(0, step, true) == 0);
+    }
+
+    std::array<std::vector<float2>, 3> stages;
+    for (size_t i = 0; i < allGrowthStages.size(); ++i) {
+        ArtPreview staged;
+        staged.stage = allGrowthStages[i];
+        stages[i] = positions(Scene(staged));
+    }
+    check(stages[0] != stages[1] && stages[1] != stages[2]);
+    check(next(GrowthStage::mature, 1) == GrowthStage::young);
+    check(next(GrowthStage::young, -1) == GrowthStage::mature);
+
+    ScalePreview scale;
+    for (int i = 0; i < 60; ++i) scale.move({1, 0}, 1.0f / 60);
+    check(scale.player.x > 133 && !ScalePreview::hitsTrunk(scale.player) && scale.facing == 1);
+    scale.move({-1, 0}, 1.0f / 60);
+    check(scale.facing == -1);
+    scale.move({0, 0}, 1.0f / 60);
+    check(scale.facing == -1 && scale.stride == 0);
+    check(ScalePreview::hitsTrunk(ScalePreview::pine));
+    check(!Scene(scale, PreviewLighting::daylight, 0).vertices.empty());
+}
+
+}  // namespace
+
+bool runSmokeTest(const SmokeTestPlatform& platform, std::ostream& out, std::ostream& err) {
+    try {
+        worldInteractions();
+        out << "World interaction focus, hit-testing, approach, and object actions passed.\n" << std::flush;
+        physicalKeyHints(platform);
+        out << "English and Ukrainian physical key hints passed.\n" << std::flush;
+        hares();
+        out << "Hare movement, facing, habitat, growth, spring births, and population cap passed.\n"
+            << std::flush;
+
+        World W = startingWorld();
+        Exploration X = freshExploration();
+        navigationAndTerrain(W, X);
+        if (!audioAndSeasons(platform, W, X, err)) return false;
+        previews();
+        out << "Scale preview movement and trunk collision passed.\n"
+            << "Growth preview stages passed.\n"
+            << "Art preview playback, frame wrap, crown movement, and trunk attachment passed.\n"
+            << "Metal, navigation, chunk reveal and reload, downhill flow and lake revival, winter, "
+               "narration, and audio assets and proximity passed.\n"
+            << std::flush;
+        return true;
+    } catch (const CheckFailed&) {
+        return false;
+    }
+}
+
+}  // namespace pellmoor

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "selfcheck/SmokeTest.h"
+
+namespace pellmoor {
+namespace {
+
+const std::vector<std::string> reportLines{
+    "World interaction focus, hit-testing, approach, and object actions passed.",
+    "English and Ukrainian physical key hints passed.",
+    "Hare movement, facing, habitat, growth, spring births, and population cap passed.",
+    "Scale preview movement and trunk collision passed.",
+    "Growth preview stages passed.",
+    "Art preview playback, frame wrap, crown movement, and trunk attachment passed.",
+    "Metal, navigation, chunk reveal and reload, downhill flow and lake revival, winter, "
+    "narration, and audio assets and proximity passed.",
+};
+
+// A stand-in for the system: the layouts the game's players use, audio that loads, and
+// water that grows louder towards the pond above the sluice.
+SmokeTestPlatform workingPlatform() {
+    SmokeTestPlatform platform;
+    platform.keyLabels = [](std::string_view layout) -> std::optional<ShortcutLabels> {
+        static const std::map<std::string, ShortcutLabels, std::less<>> layouts{
+            {"us", {"WASD", "E", "T", "N"}},
+            {"ua(winkeys)", {"ЦФІВ", "У", "Е", "Т"}},
+            {"ua(macOS)", {"ЦФИВ", "У", "Е", "Т"}},
+        };
+        const auto found = layouts.find(layout);
+        if (found == layouts.end()) return std::nullopt;
+        return found->second;
+    };
+    platform.loadAudio = [] { return std::optional<std::string>(); };
+    platform.waterGain = [](const World& w) {
+        const float d = std::hypot(w.position.x - 7, w.position.y - 1);
+        return std::max(0.0f, 0.85f - d / 10);
+    };
+    return platform;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Outcome {
+    bool passed;
+    std::vector<std::string> lines;
+    std::string err;
+};
+
+Outcome run(const SmokeTestPlatform& platform) {
+    std::ostringstream out, err;
+    const bool passed = runSmokeTest(platform, out, err);
+    return {passed, linesOf(out.str()), err.str()};
+}
+
+TEST(SmokeTest, PassingRunPrintsTheSevenLinesInOrder) {
+    const Outcome r = run(workingPlatform());
+    EXPECT_TRUE(r.passed);
+    EXPECT_EQ(r.lines, reportLines);
+    EXPECT_EQ(r.err, "");
+}
+
+// Each fault of the system stops the run where its group stands, with nothing after it.
+TEST(SmokeTest, AFailedCheckEndsTheRunAfterTheGroupsThatPassed) {
+    struct Case {
+        const char* name;
+        void (*breakIt)(SmokeTestPlatform&);
+        size_t linesPrinted;
+        std::string err;
+    };
+    const std::vector<Case> cases{
+        {"a layout that cannot be compiled",
+         [](SmokeTestPlatform& p) {
+             auto labels = p.keyLabels;
+             p.keyLabels = [labels](std::string_view layout) -> std::optional<ShortcutLabels> {
+                 if (layout == "ua(macOS)") return std::nullopt;
+                 return labels(layout);
+             };
+         },
+         1, ""},
+        {"a layout that reads the wrong letters",
+         [](SmokeTestPlatform& p) {
+             p.keyLabels = [](std::string_view) -> std::optional<ShortcutLabels> {
+                 return ShortcutLabels{"WASD", "E", "T", "N"};
+             };
+         },
+         1, ""},
+        {"a missing sound file",
+         [](SmokeTestPlatform& p) {
+             p.loadAudio = [] { return std::optional<std::string>("missing audio file Audio/orchard-air.ogg"); };
+         },
+         3, "missing audio file Audio/orchard-air.ogg\n"},
+        {"water that does not grow louder near the channel",
+         [](SmokeTestPlatform& p) { p.waterGain = [](const World&) { return 0.5f; }; },
+         3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmokeTestPlatform platform = workingPlatform();
+        c.breakIt(platform);
+        const Outcome r = run(platform);
+        EXPECT_FALSE(r.passed);
+        EXPECT_EQ(r.lines, std::vector<std::string>(reportLines.begin(), reportLines.begin() + c.linesPrinted));
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+}  // namespace
+}  // namespace pellmoor
