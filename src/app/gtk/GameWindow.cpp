@@ -1,0 +1,346 @@
+#include "app/gtk/GameWindow.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "app/gtk/Fatal.h"
+#include "platform/Clock.h"
+
+namespace pellmoor {
+
+namespace {
+
+constexpr const char* styleSheet = R"css(
+.pellmoor-label { color: white; font-family: monospace; font-size: 13px; font-weight: 500; }
+.pellmoor-caption { font-family: sans-serif; font-size: 15px; }
+.pellmoor-boxed { background-color: rgba(0, 0, 0, 0.6); border-radius: 5px; }
+)css";
+
+// The keys the game reads: they are not passed on to the window's own key handling (focus
+// moves, mnemonics) once the game has taken them.
+bool gameKey(uint16_t code) {
+    switch (code) {
+        case key::w: case key::a: case key::s: case key::d: case key::up: case key::down:
+        case key::left: case key::right: case key::e: case key::t: case key::n: case key::one:
+        case key::two: case key::three: case key::space:
+            return true;
+        default:
+            return false;
+    }
+}
+
+ClickCounter systemClickCounter() {
+    auto settings = Gtk::Settings::get_default();
+    const int milliseconds = settings ? settings->property_gtk_double_click_time().get_value() : 400;
+    const int distance = settings ? settings->property_gtk_double_click_distance().get_value() : 5;
+    return ClickCounter(milliseconds / 1000.0, static_cast<float>(distance));
+}
+
+void style(Gtk::Label& label, std::initializer_list<const char*> classes) {
+    label.add_css_class("pellmoor-label");
+    for (const char* name : classes) label.add_css_class(name);
+    label.set_can_target(false);
+}
+
+}  // namespace
+
+GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& game,
+                       DisplayKeys& keys, const LaunchMode& mode, std::string shaderSource)
+    : game_(game),
+      keys_(keys),
+      mode_(mode),
+      shaderSource_(std::move(shaderSource)),
+      clicks_(systemClickCounter()) {
+    set_title(std::string(windowTitle(mode_)));
+    buildMenus(application);
+
+    area_.set_required_version(3, 3);
+    area_.set_has_depth_buffer(false);
+    area_.set_auto_render(false);
+    area_.set_hexpand(true);
+    area_.set_vexpand(true);
+    area_.signal_realize().connect(sigc::mem_fun(*this, &GameWindow::onRealize));
+    area_.signal_unrealize().connect(sigc::mem_fun(*this, &GameWindow::onUnrealize), false);
+    area_.signal_render().connect(sigc::mem_fun(*this, &GameWindow::onRender), false);
+    overlay_.set_child(area_);
+    overlay_.add_overlay(labels_);
+    labels_.set_can_target(false);
+    buildLabels();
+
+    column_.append(*menuBar_);
+    column_.append(overlay_);
+    set_child(column_);
+
+    if (mode_.artPreview) {
+        area_.set_size_request(static_cast<int>(viewWidth), static_cast<int>(viewHeight));
+        set_resizable(false);
+    } else {
+        // The window opens with the picture at its standard size and may shrink to the minimum.
+        area_.set_size_request(static_cast<int>(minimumViewWidth), static_cast<int>(minimumViewHeight));
+        int menuMinimum = 0, menuNatural = 0, baseline = 0;
+        menuBar_->measure(Gtk::Orientation::VERTICAL, -1, menuMinimum, menuNatural, baseline, baseline);
+        set_default_size(static_cast<int>(viewWidth), static_cast<int>(viewHeight) + menuNatural);
+    }
+
+    connectInput();
+    game_.contentWidth = [this](HudLabel label) {
+        syncTexts();
+        return textWidth(label == HudLabel::caption ? caption_ : actionPrompt_);
+    };
+    game_.updateHUD();
+    area_.add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
+        tick();
+        return true;
+    });
+}
+
+// Menus
+
+void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
+    application->add_action("quit", [application] { application->quit(); });
+    application->set_accel_for_action("app.quit", "<Control>q");
+    languageAction_ = application->add_action_radio_string(
+        "language", sigc::mem_fun(*this, &GameWindow::selectLanguage),
+        Glib::ustring(std::string(rawValue(game_.language))));
+    if (!mode_.artPreview) {
+        add_action("fullscreen", sigc::mem_fun(*this, &GameWindow::toggleFullScreen));
+        application->set_accel_for_action("win.fullscreen", "F11");
+        application->add_action("controls", sigc::mem_fun(*this, &GameWindow::showControls));
+    }
+    menuBar_ = std::make_unique<Gtk::PopoverMenuBar>(menuModel_);
+    updateMenuLanguage();
+}
+
+void GameWindow::updateMenuLanguage() {
+    const MenuTitles titles = menuTitles(game_.language);
+    menuModel_->remove_all();
+
+    auto game = Gio::Menu::create();
+    game->append(titles.quit, "app.quit");
+    menuModel_->append_submenu("Pellmoor", game);
+
+    auto languages = Gio::Menu::create();
+    for (PellmoorLanguage language : allLanguages) {
+        auto entry = Gio::MenuItem::create(std::string(menuName(language)), "");
+        entry->set_action_and_target("app.language",
+                                     Glib::Variant<Glib::ustring>::create(std::string(rawValue(language))));
+        languages->append_item(entry);
+    }
+    menuModel_->append_submenu(titles.language, languages);
+
+    if (!mode_.artPreview) {
+        auto view = Gio::Menu::create();
+        view->append(titles.fullScreen, "win.fullscreen");
+        menuModel_->append_submenu(titles.view, view);
+        auto help = Gio::Menu::create();
+        help->append(titles.controls, "app.controls");
+        menuModel_->append_submenu(titles.help, help);
+    }
+    languageAction_->change_state(Glib::ustring(std::string(rawValue(game_.language))));
+}
+
+void GameWindow::selectLanguage(const Glib::ustring& raw) {
+    if (!game_.selectLanguage(raw.raw())) return;
+    updateMenuLanguage();
+    syncTexts();
+}
+
+void GameWindow::showControls() {
+    const PellmoorLanguage language = game_.language;
+    controls_ = std::make_unique<Gtk::MessageDialog>(
+        *this, std::string(word(InterfaceWord::controlsTitle, language)), false,
+        Gtk::MessageType::OTHER, Gtk::ButtonsType::NONE, true);
+    controls_->set_secondary_text(game_.controlsText());
+    controls_->add_button(std::string(word(InterfaceWord::close, language)), Gtk::ResponseType::CLOSE);
+    controls_->signal_response().connect([this](int) { controls_->hide(); });
+    controls_->show();
+}
+
+void GameWindow::toggleFullScreen() {
+    if (is_fullscreen()) {
+        unfullscreen();
+    } else {
+        fullscreen();
+    }
+}
+
+// Labels
+
+void GameWindow::buildLabels() {
+    auto provider = Gtk::CssProvider::create();
+    provider->load_from_data(styleSheet);
+    Gtk::StyleContext::add_provider_for_display(get_display(), provider,
+                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+
+    for (Gtk::Label* label : {&hud_, &caption_, &actionPrompt_}) labels_.put(*label, 0, 0);
+    style(hud_, {});
+    hud_.set_xalign(0);
+    if (mode_.artPreview) {
+        hud_.set_yalign(0);
+        hud_.set_lines(3);
+        hud_.set_ellipsize(Pango::EllipsizeMode::END);
+        caption_.set_visible(false);
+        actionPrompt_.set_visible(false);
+    } else {
+        style(caption_, {"pellmoor-caption", "pellmoor-boxed"});
+        style(actionPrompt_, {"pellmoor-boxed"});
+        for (Gtk::Label* label : {&caption_, &actionPrompt_}) {
+            label->set_justify(Gtk::Justification::CENTER);
+            label->set_xalign(0.5);
+        }
+        caption_.set_wrap(true);
+        caption_.set_wrap_mode(Pango::WrapMode::WORD);
+        caption_.set_lines(2);
+        caption_.set_ellipsize(Pango::EllipsizeMode::END);
+        actionPrompt_.set_visible(false);
+    }
+    if (mode_.artPreview && !mode_.scalePreview) {
+        for (size_t i = 0; i < specimens_.size(); ++i) {
+            Gtk::Label& label = specimens_[i];
+            label.set_text(std::string(specimenLabels[i].text));
+            style(label, {});
+            label.set_xalign(0.5);
+            const Frame frame = fromTop(specimenLabels[i].frame, viewHeight);
+            label.set_size_request(static_cast<int>(frame.width), static_cast<int>(frame.height));
+            labels_.put(label, frame.x, frame.y);
+        }
+    }
+}
+
+void GameWindow::syncTexts() {
+    const HudTexts& texts = game_.texts;
+    if (textsShown_ && texts.revision == shownRevision_) return;
+    hud_.set_text(texts.hud);
+    caption_.set_text(texts.caption);
+    actionPrompt_.set_text(texts.actionPrompt);
+    shownRevision_ = texts.revision;
+    textsShown_ = true;
+}
+
+float GameWindow::textWidth(Gtk::Label& label) const {
+    auto layout = label.create_pango_layout(label.get_text());
+    int width = 0, height = 0;
+    layout->get_pixel_size(width, height);
+    return static_cast<float>(width);
+}
+
+void GameWindow::place(Gtk::Label& label, Frame frame, float viewHeight) {
+    const Frame top = fromTop(frame, viewHeight);
+    auto known = placed_.find(&label);
+    if (known != placed_.end() && known->second == top) return;
+    placed_[&label] = top;
+    labels_.move(label, top.x, top.y);
+    label.set_size_request(static_cast<int>(std::lround(top.width)),
+                           static_cast<int>(std::lround(top.height)));
+}
+
+void GameWindow::applyLayout(float width, float height) {
+    syncTexts();
+    if (mode_.artPreview) {
+        place(hud_, previewHudFrame(width), height);
+        return;
+    }
+    const HudLayout& layout = game_.layout;
+    place(hud_, layout.hud, height);
+    place(caption_, layout.caption, height);
+    if (caption_.get_opacity() != layout.captionAlpha) caption_.set_opacity(layout.captionAlpha);
+    if (layout.actionPrompt) place(actionPrompt_, *layout.actionPrompt, height);
+    actionPrompt_.set_visible(layout.actionPrompt.has_value());
+}
+
+// Frames
+
+void GameWindow::onRealize() {
+    area_.make_current();
+    if (gtk_gl_area_get_error(area_.gobj()) || !epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+        fatal("Pellmoor requires OpenGL 3.3 support.");
+    }
+    try {
+        renderer_.emplace(Renderer::create(shaderSource_));
+    } catch (const std::exception& error) {
+        fatal(error.what());
+    }
+}
+
+void GameWindow::onUnrealize() {
+    area_.make_current();
+    renderer_.reset();
+}
+
+bool GameWindow::onRender(const Glib::RefPtr<Gdk::GLContext>&) {
+    if (!renderer_) return false;
+    const int scale = area_.get_scale_factor();
+    renderer_->draw(game_.scene.vertices, area_.get_width() * scale, area_.get_height() * scale);
+    return true;
+}
+
+void GameWindow::tick() {
+    const auto width = static_cast<float>(area_.get_width());
+    const auto height = static_cast<float>(area_.get_height());
+    if (width <= 0 || height <= 0) return;
+    game_.draw(width, height);
+    applyLayout(width, height);
+    area_.queue_render();
+}
+
+// Input
+
+void GameWindow::connectInput() {
+    auto keyController = Gtk::EventControllerKey::create();
+    keyController->set_propagation_phase(Gtk::PropagationPhase::BUBBLE);
+    Gtk::EventControllerKey* controller = keyController.get();
+    auto shiftIn = [](Gdk::ModifierType state) {
+        return (state & Gdk::ModifierType::SHIFT_MASK) == Gdk::ModifierType::SHIFT_MASK;
+    };
+    keyController->signal_key_pressed().connect(
+        [this, controller, shiftIn](guint, guint keycode, Gdk::ModifierType state) {
+            if (GdkEvent* event = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(controller->gobj()))) {
+                keys_.noteEventLayout(static_cast<int>(gdk_key_event_get_layout(event)));
+            }
+            const auto code = static_cast<uint16_t>(keycode - 8);
+            game_.input(keyboard_.press(code, shiftIn(state)));
+            return gameKey(code);
+        },
+        false);
+    keyController->signal_key_released().connect(
+        [this, shiftIn](guint, guint keycode, Gdk::ModifierType state) {
+            game_.input(keyboard_.release(static_cast<uint16_t>(keycode - 8), shiftIn(state)));
+        });
+    add_controller(keyController);
+
+    property_is_active().signal_changed().connect([this] {
+        if (is_active()) return;
+        game_.focusLost();
+        keyboard_.clear();
+    });
+
+    drag_ = Gtk::GestureDrag::create();
+    drag_->set_button(GDK_BUTTON_PRIMARY);
+    drag_->signal_drag_begin().connect([this](double x, double y) {
+        pressClicks_ = clicks_.press(uptimeSeconds(), {static_cast<float>(x), static_cast<float>(y)});
+        sendMouse(x, y, pressClicks_, MousePhase::leftDown);
+    });
+    drag_->signal_drag_update().connect([this](double dx, double dy) {
+        double x = 0, y = 0;
+        if (drag_->get_start_point(x, y)) sendMouse(x + dx, y + dy, pressClicks_, MousePhase::leftDragged);
+    });
+    drag_->signal_drag_end().connect([this](double dx, double dy) {
+        double x = 0, y = 0;
+        if (drag_->get_start_point(x, y)) sendMouse(x + dx, y + dy, pressClicks_, MousePhase::leftUp);
+    });
+    area_.add_controller(drag_);
+}
+
+void GameWindow::sendMouse(double x, double y, int64_t clicks, MousePhase phase) {
+    const auto width = static_cast<float>(area_.get_width());
+    const auto height = static_cast<float>(area_.get_height());
+    // Art pixels: three logical pixels each, from the top left.
+    const float2 point{static_cast<float>(x) / 3, static_cast<float>(y) / 3};
+    const PellmoorViewport viewport{{std::max(width / 3, 1.0f), std::max(height / 3, 1.0f)}};
+    game_.mouse(point, viewport, clicks, phase);
+}
+
+}  // namespace pellmoor

@@ -1,0 +1,75 @@
+#pragma once
+#include <gtkmm.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Game.h"
+#include "app/InputTracking.h"
+#include "app/Launch.h"
+#include "app/gtk/DisplayKeys.h"
+#include "app/render/Renderer.h"
+
+namespace pellmoor {
+
+// The game's one window: the menu bar above the picture, the GL area that shows the frame's
+// scene, and the HUD labels laid over it. It forwards every event to the `Game` and applies
+// what the game decided.
+class GameWindow : public Gtk::ApplicationWindow {
+public:
+    GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& game, DisplayKeys& keys,
+               const LaunchMode& mode, std::string shaderSource);
+
+    // Retitles the menus in the current language and moves the language check mark.
+    void updateMenuLanguage();
+
+private:
+    void buildMenus(const Glib::RefPtr<Gtk::Application>& application);
+    void buildLabels();
+    void connectInput();
+
+    void onRealize();
+    void onUnrealize();
+    bool onRender(const Glib::RefPtr<Gdk::GLContext>& context);
+    void tick();
+
+    void sendMouse(double x, double y, int64_t clicks, MousePhase phase);
+    void selectLanguage(const Glib::ustring& raw);
+    void showControls();
+    void toggleFullScreen();
+
+    void syncTexts();
+    float textWidth(Gtk::Label& label) const;
+    void place(Gtk::Label& label, Frame frame, float viewHeight);
+    void applyLayout(float width, float height);
+
+    Game& game_;
+    DisplayKeys& keys_;
+    LaunchMode mode_;
+    std::string shaderSource_;
+
+    Gtk::Box column_{Gtk::Orientation::VERTICAL};
+    Glib::RefPtr<Gio::Menu> menuModel_ = Gio::Menu::create();
+    std::unique_ptr<Gtk::PopoverMenuBar> menuBar_;
+    Gtk::Overlay overlay_;
+    Gtk::GLArea area_;
+    Gtk::Fixed labels_;
+    Gtk::Label hud_, caption_, actionPrompt_;
+    std::array<Gtk::Label, 3> specimens_;
+    std::map<Gtk::Label*, Frame> placed_;
+    uint64_t shownRevision_ = 0;
+    bool textsShown_ = false;
+
+    Glib::RefPtr<Gio::SimpleAction> languageAction_;
+    std::unique_ptr<Gtk::MessageDialog> controls_;
+    std::optional<Renderer> renderer_;
+
+    KeyboardTracker keyboard_;
+    ClickCounter clicks_;
+    Glib::RefPtr<Gtk::GestureDrag> drag_;
+    int64_t pressClicks_ = 1;
+};
+
+}  // namespace pellmoor

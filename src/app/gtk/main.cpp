@@ -1,0 +1,129 @@
+// Pellmoor: the process entry. Reads the launch flags, builds the one Game and either runs
+// the self-check or opens the window.
+#include <gtkmm.h>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Launch.h"
+#include "app/gtk/DisplayKeys.h"
+#include "app/gtk/Fatal.h"
+#include "app/gtk/GameWindow.h"
+#include "app/render/Renderer.h"
+#include "audio/PellmoorAudio.h"
+#include "platform/Clock.h"
+#include "platform/HeadlessGL.h"
+#include "platform/Keymap.h"
+#include "platform/Resources.h"
+#include "platform/Settings.h"
+#include "selfcheck/SmokeTest.h"
+
+namespace pellmoor {
+namespace {
+
+// The self-check needs no display: its GL context is headless and its sound goes to a
+// loopback device.
+int runSelfCheck(const std::string& shaderSource) {
+    try {
+        HeadlessGL context(16, 16);
+        Renderer::create(shaderSource);
+    } catch (const std::exception& error) {
+        fatal(error.what());
+    }
+    const SmokeTestPlatform platform{
+        .keyLabels = [](std::string_view layout) -> std::optional<ShortcutLabels> {
+            const auto keymap = Keymap::fromLayoutName(layout);
+            if (!keymap) return std::nullopt;
+            return forInputSource(keymap->get(), 0);
+        },
+        .loadAudio = []() -> std::optional<std::string> {
+            try {
+                PellmoorAudio audio(AudioOutput::openLoopback(), resourceBundle(), uptimeSeconds);
+            } catch (const std::exception& error) {
+                return error.what();
+            }
+            return std::nullopt;
+        },
+        .waterGain = &PellmoorAudio::waterGain,
+    };
+    return runSmokeTest(platform, std::cout, std::cerr) ? 0 : 1;
+}
+
+// Sound is optional: without it the game runs silent.
+std::unique_ptr<PellmoorAudio> startAudio() {
+    try {
+        auto audio = std::make_unique<PellmoorAudio>();
+        audio->startAmbience();
+        return audio;
+    } catch (const std::exception& error) {
+        std::cerr << "Pellmoor audio unavailable: " << error.what() << std::endl;
+        return nullptr;
+    }
+}
+
+int run(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const LaunchMode mode = launchMode(arguments);
+
+    std::string shaderSource;
+    try {
+        shaderSource = loadShaderSource();
+    } catch (const std::exception& error) {
+        fatal(error.what());
+    }
+    if (mode.smokeTest) return runSelfCheck(shaderSource);
+
+    if (!gtk_init_check()) fatal("Pellmoor cannot open a display: it needs an X11 or Wayland session.");
+
+    Game* game = nullptr;
+    DisplayKeys keys(gdk_display_get_default(), [&game, &keys] {
+        if (!game) return;
+        game->shortcutLabels = keys.labels();
+        game->updateHUD();
+    });
+    const Settings settings = Settings::standard();
+    const std::optional<std::string> stored = settings.language();
+    Game theGame(mode.artPreview, mode.scalePreview, uptimeSeconds,
+                 startingLanguage(stored ? std::optional<std::string_view>(*stored) : std::nullopt),
+                 keys.labels());
+    game = &theGame;
+    theGame.storeLanguage = [&settings](std::string_view raw) {
+        if (auto error = settings.storeLanguage(raw)) {
+            std::cerr << "Pellmoor could not remember the language: " << *error << std::endl;
+        }
+    };
+
+    std::unique_ptr<PellmoorAudio> audio;
+    if (!mode.artPreview) audio = startAudio();
+    if (audio) theGame.followWorld = [&audio](const World& world) { audio->update(world); };
+
+    auto application = Gtk::Application::create("org.pellmoor.Pellmoor",
+                                                Gio::Application::Flags::NON_UNIQUE);
+    std::unique_ptr<GameWindow> window;
+    application->signal_activate().connect([&] {
+        window = std::make_unique<GameWindow>(application, theGame, keys, mode, shaderSource);
+        application->add_window(*window);
+        window->signal_close_request().connect(
+            [&application] {
+                application->quit();
+                return false;
+            },
+            false);
+        window->present();
+    });
+    // The flags are ours: the toolkit sees only the program name.
+    char* toolkitArguments[] = {argv[0], nullptr};
+    const int status = application->run(1, toolkitArguments);
+    window.reset();
+    return status;
+}
+
+}  // namespace
+}  // namespace pellmoor
+
+int main(int argc, char** argv) { return pellmoor::run(argc, argv); }
