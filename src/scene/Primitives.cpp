@@ -20,12 +20,9 @@ Scene::Scene(float3 light, PellmoorViewport viewport) : light(light), viewport(v
 
 namespace {
 
-// Art point -> viewport pixels (magnified about the anchor) -> clip space.
-float2 toClip(const Scene& s, float2 p) {
-    const float2 q = (p - s.artAnchor) * s.artScale + s.artAnchor;
-    const float2 a = q / s.viewport.size;
-    return {2 * a.x - 1, 1 - 2 * a.y};
-}
+// Four lanes of 32-bit floats: the four corners of a primitive go through the transform
+// together, lane by lane exactly as one point would on its own.
+using Lanes = float __attribute__((vector_size(16)));
 
 // Light applies only to lit colours; the distance fog darkens everything.
 float4 shaded(const Scene& s, float3 color, bool lit, float alpha) {
@@ -33,15 +30,22 @@ float4 shaded(const Scene& s, float3 color, bool lit, float alpha) {
     return {c.x * s.fog, c.y * s.fog, c.z * s.fog, alpha};
 }
 
-// Two triangles a-b-c and a-c-d.
+// Two triangles a-b-c and a-c-d. Each art point p goes to viewport pixels magnified about the
+// anchor, q = (p - anchor) * scale + anchor, then to clip space, (2 q.x / w - 1, 1 - 2 q.y / h).
 void appendQuad(Scene& s, float2 a, float2 b, float2 c, float2 d, float4 color) {
-    const float2 ca = toClip(s, a), cb = toClip(s, b), cc = toClip(s, c), cd = toClip(s, d);
-    s.vertices.push_back({ca, color});
-    s.vertices.push_back({cb, color});
-    s.vertices.push_back({cc, color});
-    s.vertices.push_back({ca, color});
-    s.vertices.push_back({cc, color});
-    s.vertices.push_back({cd, color});
+    const Lanes x{a.x, b.x, c.x, d.x}, y{a.y, b.y, c.y, d.y};
+    const Lanes qx = (x - s.artAnchor.x) * s.artScale + s.artAnchor.x;
+    const Lanes qy = (y - s.artAnchor.y) * s.artScale + s.artAnchor.y;
+    const Lanes ax = qx / s.viewport.size.x, ay = qy / s.viewport.size.y;
+    const Lanes cx = 2 * ax - 1, cy = 1 - 2 * ay;
+    const float2 pa{cx[0], cy[0]}, pb{cx[1], cy[1]}, pc{cx[2], cy[2]}, pd{cx[3], cy[3]};
+    std::vector<Vertex>& v = s.vertices;
+    v.push_back({pa, color});
+    v.push_back({pb, color});
+    v.push_back({pc, color});
+    v.push_back({pa, color});
+    v.push_back({pc, color});
+    v.push_back({pd, color});
 }
 
 // Linear search: sprite palettes hold a handful of letters.
