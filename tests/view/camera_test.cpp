@@ -112,7 +112,7 @@ TEST(CameraTest, PickingTiles) {
         {"shared edge goes to the later", sharedEdge, {a, b}, b},
         {"shared edge, reversed", sharedEdge, {b, a}, a},
         {"just above the top, within tolerance", {180, 548 - 0.0004f}, {a}, a},
-        {"above the top", {180, 548 - 0.001f}, {a}, std::nullopt},
+        {"above the top, beyond tolerance", {180, 548 - 0.0006f}, {a}, std::nullopt},
         {"far away", {0, 0}, {a, b}, std::nullopt},
     };
     for (const Case& c : cases) {

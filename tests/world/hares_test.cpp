@@ -179,6 +179,29 @@ TEST(HaresTest, HopSpeedDependsOnThePlayersDistance) {
     }
 }
 
+TEST(HaresTest, AHoppingHareFacesLeftWhenItsStepPointsLeftOnScreen) {
+    struct Case {
+        float2 from;
+        bool facingLeft;
+    };
+    // Heading for (18, 8) from each of these points.
+    const Case cases[] = {
+        {{19, 8}, true},   {{17, 8}, false},  {{18, 9}, false},        {{18, 7}, true},
+        {{18.5f, 8.5f}, false}, {{17.5f, 7.5f}, false},  // straight down or up the screen
+        {{18.5f, 7.5f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << ", " << c.from.y);
+        HarePopulation hares;
+        Hare hare = resting({18, 8}, {18, 8});
+        hare.position = c.from;
+        hare.facingLeft = !c.facingLeft;
+        hares.animals = {hare};
+        hares.update(0.05f, {18, 20});
+        EXPECT_EQ(hares.animals[0].facingLeft, c.facingLeft);
+    }
+}
+
 TEST(HaresTest, FarFromThePlayerHaresFreeze) {
     HarePopulation hares;
     Hare hopping = resting({18, 8}, {19, 8}, 1.0f);
