@@ -1,0 +1,474 @@
+// The real game window under a virtual X server, driven by real input events and judged by
+// screenshots.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pellmoor {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The picture's standard size and where its HUD lies, in logical pixels from its top left.
+constexpr int areaWidth = 1080, areaHeight = 612;
+
+fs::path buildDir() {
+    const char* dir = std::getenv("PELLMOOR_BUILD_DIR");
+    return dir ? fs::path(dir) : fs::current_path();
+}
+
+// Output of a shell command, or none when it failed.
+std::optional<std::string> capture(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string out;
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    if (pclose(pipe) != 0) return std::nullopt;
+    return out;
+}
+
+bool run(const std::string& command) { return capture(command).has_value(); }
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+            int keepFd = -1, const std::string& errorFile = "/dev/null") {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        const int out = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        for (int fd = 3; fd < 256; ++fd)
+            if (fd != keepFd) close(fd);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit status of a child, or none when it is still running after `patience`.
+std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds patience) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    if (!waitFor(pid, 3s)) {
+        kill(pid, SIGKILL);
+        waitFor(pid, 3s);
+    }
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Rgb {
+    int r, g, b;
+    int luminance() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    Rgb at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+// A binary PPM as written by ImageMagick.
+std::optional<Image> parsePpm(const std::string& data) {
+    std::istringstream in(data);
+    std::string magic;
+    int max = 0;
+    Image image;
+    in >> magic >> image.width >> image.height >> max;
+    if (magic != "P6" || max != 255 || image.width <= 0) return std::nullopt;
+    in.get();
+    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+    in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+    if (!in) return std::nullopt;
+    return image;
+}
+
+// The picture area of a screenshot of the whole window: the bottom part below the menu bar.
+struct Picture {
+    Image image;
+    int top = 0;
+    Rgb at(int x, int y) const { return image.at(x, y + top); }
+    int width() const { return image.width; }
+    int height() const { return image.height - top; }
+};
+
+bool isClear(Rgb c) { return std::abs(c.r - 26) <= 2 && std::abs(c.g - 31) <= 2 && std::abs(c.b - 38) <= 2; }
+bool isWhite(Rgb c) { return c.r >= 235 && c.g >= 235 && c.b >= 235; }
+
+// More than a backdrop: many colours, and (for the world, which fills the view) most of the
+// picture not the clear colour.
+bool showsAScene(const Picture& p, bool filled = true) {
+    int clear = 0, samples = 0;
+    std::vector<bool> seen(1 << 15);
+    int colours = 0;
+    for (int y = 0; y < p.height(); y += 4)
+        for (int x = 0; x < p.width(); x += 4) {
+            const Rgb c = p.at(x, y);
+            ++samples;
+            clear += isClear(c);
+            const int key = ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3);
+            if (!seen[key]) {
+                seen[key] = true;
+                ++colours;
+            }
+        }
+    return colours > 30 && (!filled || clear * 2 < samples);
+}
+
+int whitePixels(const Picture& p, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += isWhite(p.at(x, y));
+    return n;
+}
+
+// The right end of the white text on the status line.
+int statusLineEnd(const Picture& p) {
+    int end = -1;
+    for (int y = 16; y < 40; ++y)
+        for (int x = 10; x < 700; ++x)
+            if (isWhite(p.at(x, y))) end = std::max(end, x);
+    return end;
+}
+
+double meanLuminance(const Picture& p, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) sum += p.at(x, y).luminance();
+    return sum / ((x1 - x0) * (y1 - y0));
+}
+
+struct Shift {
+    int dx, dy;
+    double error;
+};
+
+// Where the content of `before` went in `after`: the offset (within the search box, in steps
+// of one art pixel) that matches a middle region best.
+Shift contentShift(const Picture& before, const Picture& after, int dx0, int dx1, int dy0, int dy1) {
+    auto error = [&](int dx, int dy) {
+        double sum = 0;
+        int n = 0;
+        for (int y = 150; y < 460; y += 7)
+            for (int x = 420; x < 660; x += 7) {
+                const int ax = x + dx, ay = y + dy;
+                if (ax < 0 || ay < 0 || ax >= after.width() || ay >= after.height()) continue;
+                const Rgb a = before.at(x, y), b = after.at(ax, ay);
+                sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                ++n;
+            }
+        return n ? sum / n : 1e9;
+    };
+    Shift best{0, 0, 1e18};
+    for (int dy = dy0; dy <= dy1; dy += 3)
+        for (int dx = dx0; dx <= dx1; dx += 3) {
+            const double e = error(dx, dy);
+            if (e < best.error) best = {dx, dy, e};
+        }
+    return best;
+}
+
+// One virtual screen with a window manager for the whole suite.
+class WindowTest : public testing::Test {
+public:
+    static void SetUpTestSuite() {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1200x24",
+                         "-nolisten", "tcp"},
+                        {}, fds[1]);
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "the virtual X server did not start";
+        display_ = ":" + number;
+        setenv("DISPLAY", display_.c_str(), 1);
+        manager_ = spawn({"openbox", "--sm-disable"});
+        for (int i = 0; i < 100 && !run("xdotool getactivewindow >/dev/null 2>&1"); ++i)
+            std::this_thread::sleep_for(100ms);
+    }
+    static void TearDownTestSuite() {
+        stop(manager_);
+        stop(server_);
+    }
+
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(display_.empty());
+        std::string pattern = (fs::temp_directory_path() / "pellmoor-window-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        home_ = pattern;
+    }
+    void TearDown() override {
+        stop(game_);
+        fs::remove_all(home_);
+    }
+
+    // Starts the game and waits until its window shows a drawn scene.
+    void launch(const std::vector<std::string>& flags = {}) {
+        std::vector<std::string> argv{(buildDir() / "pellmoor").string()};
+        argv.insert(argv.end(), flags.begin(), flags.end());
+        game_ = spawn(argv,
+                      {"GTK_A11Y=none", "XDG_CONFIG_HOME=" + (home_ / "config").string(),
+                       "DISPLAY=" + display_},
+                      -1, (home_ / "stderr.txt").string());
+        const auto found = capture("timeout 20 xdotool search --sync --onlyvisible --pid " +
+                                   std::to_string(game_) + " 2>/dev/null | head -1");
+        ASSERT_TRUE(found && !found->empty()) << "no window; stderr: " << readFile(home_ / "stderr.txt");
+        window_ = std::stoul(*found);
+        for (int i = 0; i < 100; ++i) {
+            if (auto p = picture(); p && showsAScene(*p, false)) return;
+            std::this_thread::sleep_for(150ms);
+        }
+        FAIL() << "the window never showed a scene";
+    }
+
+    std::optional<Picture> picture() const {
+        const auto data = capture("import -window " + std::to_string(window_) + " -depth 8 ppm:- 2>/dev/null");
+        if (!data) return std::nullopt;
+        auto image = parsePpm(*data);
+        if (!image || image->height < areaHeight) return std::nullopt;
+        return Picture{std::move(*image), image->height - areaHeight};
+    }
+    Picture shot() const {
+        auto p = picture();
+        EXPECT_TRUE(p.has_value());
+        return p.value_or(Picture{});
+    }
+
+    std::string title() const {
+        return capture("xdotool getwindowname " + std::to_string(window_)).value_or("");
+    }
+    // The client area's size.
+    std::pair<int, int> size() const {
+        const auto text = capture("xdotool getwindowgeometry " + std::to_string(window_)).value_or("");
+        int w = 0, h = 0;
+        const auto at = text.find("Geometry: ");
+        if (at != std::string::npos) std::sscanf(text.c_str() + at, "Geometry: %dx%d", &w, &h);
+        return {w, h};
+    }
+    void xdo(const std::string& arguments) const {
+        ASSERT_TRUE(run("xdotool " + arguments)) << arguments;
+    }
+    // A click at a point of the window's client area.
+    void click(int x, int y, int times = 1) const {
+        xdo("mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " +
+            std::to_string(y) + " click --repeat " + std::to_string(times) + " --delay 80 1");
+    }
+    void focus() const { xdo("windowfocus --sync " + std::to_string(window_)); }
+
+    std::optional<int> exitStatus(std::chrono::milliseconds patience) {
+        auto status = waitFor(game_, patience);
+        if (status) game_ = -1;
+        return status;
+    }
+
+    fs::path home_;
+    pid_t game_ = -1;
+    unsigned long window_ = 0;
+
+    static inline std::string display_;
+    static inline pid_t server_ = -1, manager_ = -1;
+};
+
+TEST_F(WindowTest, OpensOnTheWorldWithItsStatusLineAndKeepsItsMinimumSize) {
+    launch();
+    EXPECT_EQ(title(), "Pellmoor\n");
+    const auto [width, height] = size();
+    EXPECT_EQ(width, areaWidth);
+    EXPECT_GT(height, areaHeight);  // the menu bar above the picture
+    const Picture p = shot();
+    EXPECT_TRUE(showsAScene(p));
+    EXPECT_GT(whitePixels(p, 20, 16, 400, 40), 40) << "no status line";
+    EXPECT_GT(whitePixels(p, 100, areaHeight - 66, 980, areaHeight - 24), 100) << "no caption";
+
+    xdo("windowsize " + std::to_string(window_) + " 300 200");
+    std::this_thread::sleep_for(700ms);
+    const auto [smallWidth, smallHeight] = size();
+    EXPECT_EQ(smallWidth, 720);
+    EXPECT_EQ(smallHeight - 420, height - areaHeight);
+}
+
+TEST_F(WindowTest, HoldingAMovementKeyWalksAndTheViewFollows) {
+    launch();
+    focus();
+    const Picture before = shot();
+    xdo("keydown d");
+    std::this_thread::sleep_for(1000ms);
+    xdo("keyup d");
+    std::this_thread::sleep_for(1200ms);
+    const Picture after = shot();
+    // D walks to the right of the screen at 2.5 cells a second: the land slides left.
+    const Shift moved = contentShift(before, after, -420, 0, -60, 60);
+    // At least a third of the distance, however slowly the virtual screen draws.
+    EXPECT_LT(moved.dx, -75);
+    EXPECT_GT(moved.dx, -360);
+    EXPECT_LT(moved.error, contentShift(before, after, 0, 0, 0, 0).error / 2);
+}
+
+TEST_F(WindowTest, ClickOnOpenGroundWalksThere) {
+    launch();
+    // The figure stands 17 art pixels below the middle of the picture.
+    const int playerX = areaWidth / 2, playerY = areaHeight / 2 + 51;
+    const Picture before = shot();
+    const int top = before.top;
+    click(playerX + 180, top + playerY + 90);
+    std::this_thread::sleep_for(3000ms);
+    const Picture after = shot();
+    const Shift moved = contentShift(before, after, -270, -90, -150, -30);
+    // The clicked ground point is now under the figure (within a cell of it).
+    EXPECT_NEAR(moved.dx, -180, 45);
+    EXPECT_NEAR(moved.dy, -90, 30);
+    EXPECT_LT(moved.error, contentShift(before, after, 0, 0, 0, 0).error / 2);
+}
+
+TEST_F(WindowTest, InteractKeyBesideTheHearthShowsItsCaption) {
+    launch();
+    focus();
+    // The arrival caption spans nearly the whole width; the hearth's line is shorter, so the
+    // box no longer darkens its left end while its middle stays dark.
+    const int boxRow = areaHeight - 64;
+    const Picture before = shot();
+    xdo("key e");
+    std::this_thread::sleep_for(800ms);
+    const Picture after = shot();
+    const double leftBefore = meanLuminance(before, 110, boxRow, 180, boxRow + 4);
+    const double leftAfter = meanLuminance(after, 110, boxRow, 180, boxRow + 4);
+    const double middleBefore = meanLuminance(before, 500, boxRow, 580, boxRow + 4);
+    const double middleAfter = meanLuminance(after, 500, boxRow, 580, boxRow + 4);
+    EXPECT_GT(leftAfter, leftBefore * 1.6);
+    EXPECT_NEAR(middleAfter, middleBefore, middleBefore * 0.25);
+    EXPECT_GT(whitePixels(after, 200, areaHeight - 66, 880, areaHeight - 24), 100);
+}
+
+TEST_F(WindowTest, ChosenLanguageIsWrittenAndUsedAtTheNextStart) {
+    launch();
+    const int englishEnd = statusLineEnd(shot());
+    // Language menu, then its second entry.
+    click(113, 12);
+    std::this_thread::sleep_for(600ms);
+    click(150, 75);
+    std::this_thread::sleep_for(800ms);
+    const std::string settings = readFile(home_ / "config" / "pellmoor" / "settings.ini");
+    EXPECT_NE(settings.find("[Pellmoor]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("pellmoorLanguage=uk"), std::string::npos) << settings;
+    // "Рік 1  ·  Осінь 5" is two letters shorter than "Year 1  ·  Autumn 5".
+    const int switchedEnd = statusLineEnd(shot());
+    EXPECT_LT(switchedEnd, englishEnd - 8);
+    EXPECT_GT(switchedEnd, englishEnd - 24);
+
+    focus();
+    xdo("key ctrl+q");
+    EXPECT_EQ(exitStatus(5s), 0);
+    launch();
+    EXPECT_NEAR(statusLineEnd(shot()), switchedEnd, 4);
+}
+
+TEST_F(WindowTest, F11TogglesFullScreen) {
+    launch();
+    focus();
+    xdo("key F11");
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_EQ(size(), (std::pair<int, int>{1920, 1200}));
+    const Picture full = shot();
+    EXPECT_TRUE(showsAScene(full));
+    xdo("key F11");
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_EQ(size().first, areaWidth);
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheGameNormally) {
+    launch();
+    focus();
+    xdo("key alt+F4");  // the window manager asks the window to close
+    EXPECT_EQ(exitStatus(5s), 0);
+}
+
+struct PreviewCase {
+    const char* flag;
+    const char* title;
+    bool specimens;
+};
+
+TEST_F(WindowTest, ArtistViewsOpenFixedWithTheirTitlesAndScenes) {
+    for (const PreviewCase& c : {PreviewCase{"--art-preview", "Pellmoor — Art Preview\n", true},
+                                 PreviewCase{"--scale-preview", "Pellmoor — Scale Study\n", false}}) {
+        SCOPED_TRACE(c.flag);
+        launch({"ignored", c.flag});
+        EXPECT_EQ(title(), c.title);
+        const Picture p = shot();
+        EXPECT_TRUE(showsAScene(p, false));
+        // The help text at the bottom, and the three names in the growth study only.
+        EXPECT_GT(whitePixels(p, 22, areaHeight - 73, areaWidth - 22, areaHeight - 12), 100);
+        const int names = whitePixels(p, 127, areaHeight - 242, 953, areaHeight - 222);
+        EXPECT_EQ(names > 40, c.specimens);
+        xdo("windowsize " + std::to_string(window_) + " 800 500");
+        std::this_thread::sleep_for(500ms);
+        EXPECT_EQ(size().first, areaWidth);
+        focus();
+        xdo("key ctrl+q");
+        EXPECT_EQ(exitStatus(5s), 0);
+    }
+}
+
+TEST(WindowFailures, WithoutDisplayOrBundleTheGameStopsWithOneLine) {
+    const fs::path exe = buildDir() / "pellmoor";
+    const auto noDisplay = capture("env -u DISPLAY -u WAYLAND_DISPLAY GTK_A11Y=none '" + exe.string() +
+                                   "' 2>&1; echo \"status=$?\"");
+    ASSERT_TRUE(noDisplay);
+    EXPECT_EQ(std::count(noDisplay->begin(), noDisplay->end(), '\n'), 2) << *noDisplay;
+    EXPECT_NE(noDisplay->find("display"), std::string::npos) << *noDisplay;
+    EXPECT_EQ(noDisplay->find("status=0"), std::string::npos) << *noDisplay;
+
+    std::string pattern = (fs::temp_directory_path() / "pellmoor-alone-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    fs::copy_file(exe, fs::path(pattern) / "pellmoor");
+    const auto noBundle = capture("env -u PELLMOOR_RESOURCES '" + pattern + "/pellmoor' 2>&1; echo \"status=$?\"");
+    fs::remove_all(pattern);
+    ASSERT_TRUE(noBundle);
+    EXPECT_EQ(*noBundle, "unable to find bundle named Pellmoor_Pellmoor\nstatus=1\n");
+}
+
+}  // namespace
+}  // namespace pellmoor
