@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "scene/Scene.h"
@@ -239,6 +240,22 @@ TEST(WorldScene, HaresKeepPopulationOrderWithinACell) {
     expected.hare(camera.screen(second.position, World::elevation(second.position)),
                   GrowthStage::young, (21 * 11 + 66) % 24, 0, false);
     EXPECT_TRUE(endsWith(s.vertices, expected.vertices));
+}
+
+// Three families of at most four: a thirteenth hare near the player breaks the population's
+// invariant and stops the frame rather than being dropped silently.
+TEST(WorldScene, MoreHaresThanTheValleyHoldsIsAnError) {
+    World world = quietWorld(summerNoon, centre(plainCell));
+    Hare hare;
+    hare.position = centre(plainCell);
+    world.hares.animals.assign(12, hare);
+    Hare far = hare;
+    far.position = {40, 40};
+    world.hares.animals.push_back(far);  // out of range: not grouped, not counted
+    const Scene twelve = compose(world, cameraOn(plainCell), {plainCell});
+    EXPECT_GT(twelve.vertices.size(), 6u);
+    world.hares.animals.push_back(hare);
+    EXPECT_THROW(compose(world, cameraOn(plainCell), {plainCell}), std::length_error);
 }
 
 TEST(WorldScene, PlayerIsDrawnInThePlayerCellOnly) {
