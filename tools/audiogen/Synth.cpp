@@ -102,24 +102,42 @@ struct Partial {
 // and is faded out over the last fifth of its five time constants (about -43 dB).
 void strike(Bus& bus, size_t start, double hz, std::span<const Partial> partials, float gain,
             float position, double attack = 0.004) {
-    const Pan p = pan(position);
-    const size_t attackFrames = std::max<size_t>(1, toFrames(attack));
+    if (start >= bus.frames()) return;
+    struct Ring {
+        double step;  // cycles per frame
+        float level, fall;
+        size_t length, fadeFrom;
+    };
+    std::vector<Ring> rings;
+    size_t longest = 0;
     for (const Partial& partial : partials) {
         const double freq = hz * partial.ratio;
-        if (freq > 16000.0 || start >= bus.frames()) continue;
+        if (freq > 16000.0) continue;
         const size_t length = toFrames(5.0 * partial.decay);
-        const size_t fadeFrom = length * 4 / 5;
-        const size_t n = std::min(length, bus.frames() - start);
-        const float fall = static_cast<float>(std::exp(-1.0 / (partial.decay * rate)));
-        float level = gain * partial.amp;
-        for (size_t i = 0; i < n; ++i) {
+        rings.push_back({freq / rate, gain * partial.amp,
+                         static_cast<float>(std::exp(-1.0 / (partial.decay * rate))), length,
+                         length * 4 / 5});
+        longest = std::max(longest, length);
+    }
+    const Pan p = pan(position);
+    const size_t attackFrames = std::max<size_t>(1, toFrames(attack));
+    const size_t n = std::min(longest, bus.frames() - start);
+    float* left = bus.left.data() + start;
+    float* right = bus.right.data() + start;
+    // Sample by sample over all partials at once: one pass over the mix instead of one each.
+    for (size_t i = 0; i < n; ++i) {
+        float sum = 0;
+        for (Ring& ring : rings) {
+            if (i >= ring.length) continue;
             float shape = 1.0f;
-            if (i < attackFrames) shape = static_cast<float>(i) / static_cast<float>(attackFrames);
-            if (i >= fadeFrom)
-                shape *= static_cast<float>(length - i) / static_cast<float>(length - fadeFrom);
-            bus.add(start + i, level * shape * sine(freq * static_cast<double>(i) / rate), p);
-            level *= fall;
+            if (i >= ring.fadeFrom)
+                shape = static_cast<float>(ring.length - i) / static_cast<float>(ring.length - ring.fadeFrom);
+            sum += ring.level * shape * sine(ring.step * static_cast<double>(i));
+            ring.level *= ring.fall;
         }
+        if (i < attackFrames) sum *= static_cast<float>(i) / static_cast<float>(attackFrames);
+        left[i] += sum * p.left;
+        right[i] += sum * p.right;
     }
 }
 
@@ -132,17 +150,21 @@ void swell(Bus& bus, size_t start, double hz, std::span<const Partial> partials,
     const size_t n = start < bus.frames() ? std::min(length, bus.frames() - start) : 0;
     const double spread = std::pow(2.0, detuneCents / 2400.0);
     const Pan sides[2] = {pan(position - 0.35f), pan(position + 0.35f)};
+    const double steps[2] = {hz / spread / rate, hz * spread / rate};
+    float* left = bus.left.data() + start;
+    float* right = bus.right.data() + start;
     for (size_t i = 0; i < n; ++i) {
-        double env = 1.0;
-        if (i < a) env = 0.5 - 0.5 * std::cos(pi * static_cast<double>(i) / static_cast<double>(a));
-        else if (i >= a + h)
-            env = 0.5 + 0.5 * std::cos(pi * static_cast<double>(i - a - h) / static_cast<double>(r));
-        const double t = static_cast<double>(i) / rate;
+        // sin^2 of a quarter turn is the raised cosine 0.5 - 0.5 cos(pi x)
+        float env = 1.0f;
+        if (i < a) env = sine(0.25 * static_cast<double>(i) / static_cast<double>(a));
+        else if (i >= a + h) env = sine(0.25 + 0.25 * static_cast<double>(i - a - h) / static_cast<double>(r));
+        env = env * env * gain * 0.5f;
         for (int voice = 0; voice < 2; ++voice) {
-            const double f = voice == 0 ? hz / spread : hz * spread;
+            const double cycles = steps[voice] * static_cast<double>(i);
             float sum = 0;
-            for (const Partial& partial : partials) sum += partial.amp * sine(f * partial.ratio * t);
-            bus.add(start + i, static_cast<float>(env) * gain * 0.5f * sum, sides[voice]);
+            for (const Partial& partial : partials) sum += partial.amp * sine(cycles * partial.ratio);
+            left[i] += env * sum * sides[voice].left;
+            right[i] += env * sum * sides[voice].right;
         }
     }
 }
@@ -544,8 +566,15 @@ void writeOgg(const Samples& samples, double quality, const std::filesystem::pat
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr) throw std::runtime_error(path.string() + ": " + sf_strerror(nullptr));
     sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
+    // In short pieces: the encoder shifts all of its pending input after every block.
     const sf_count_t frames = static_cast<sf_count_t>(samples.size() / channelCount);
-    const sf_count_t written = sf_writef_float(file, samples.data(), frames);
+    const sf_count_t piece = 4096;
+    sf_count_t written = 0;
+    while (written < frames) {
+        const sf_count_t n = std::min(piece, frames - written);
+        if (sf_writef_float(file, samples.data() + written * channelCount, n) != n) break;
+        written += n;
+    }
     const std::string reason = sf_strerror(file);
     if (sf_close(file) != 0 || written != frames)
         throw std::runtime_error(path.string() + ": " + reason);
