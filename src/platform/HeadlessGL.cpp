@@ -92,7 +92,8 @@ void HeadlessGL::release() noexcept {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
     }
-    eglTerminate(display_);
+    // The display is not terminated: EGL hands every caller in the process the same
+    // surfaceless display, and terminating it would pull it from under any other context.
     eglReleaseThread();
     display_ = nullptr;
     context_ = nullptr;

@@ -6,7 +6,8 @@ namespace pellmoor {
 
 // An OpenGL 3.3 core context without any display (EGL on Mesa's surfaceless platform) that
 // draws into an offscreen RGBA8 framebuffer of a fixed pixel size. The context is current on
-// the creating thread for the object's lifetime. Make one at a time.
+// the creating thread for the object's lifetime; while one is alive, make no other current
+// on the same thread.
 class HeadlessGL {
 public:
     // Throws std::runtime_error("Pellmoor requires OpenGL 3.3 support.") when no such context

@@ -27,9 +27,11 @@ std::filesystem::path executableDir() {
 
 // Looked up once for the whole run; an empty path records that nothing was found.
 const std::filesystem::path& locatedBundle() {
-    static const std::filesystem::path bundle =
-        findBundle(std::getenv("PELLMOOR_RESOURCES"), executableDir())
-            .value_or(std::filesystem::path());
+    static const std::filesystem::path bundle = [] {
+        const auto found = findBundle(std::getenv("PELLMOOR_RESOURCES"), executableDir());
+        std::error_code ignored;
+        return found ? std::filesystem::absolute(*found, ignored) : std::filesystem::path();
+    }();
     return bundle;
 }
 
