@@ -43,10 +43,13 @@ TEST(CellTest, NeighboursOfExtremeCellsAreDefined) {
     EXPECT_EQ(around[3], Cell(maxI, maxI));
 }
 
-// The hash formula evaluated in 128 bits, where nothing overflows, then reduced to 64 bits.
+// The hash formula evaluated modulo 2^128 from the exact coordinates plus one, then reduced
+// to its low 64 bits: the two's complement value the game's hash must give.
 int64_t wideHash(int64_t x, int64_t y) {
-    const __int128 x1 = static_cast<__int128>(x) + 1, y1 = static_cast<__int128>(y) + 1;
-    const auto low = [](__int128 v) { return static_cast<uint64_t>(v); };
+    using Wide = unsigned __int128;
+    const Wide x1 = static_cast<Wide>(static_cast<__int128>(x) + 1);
+    const Wide y1 = static_cast<Wide>(static_cast<__int128>(y) + 1);
+    const auto low = [](Wide v) { return static_cast<uint64_t>(v); };
     return static_cast<int64_t>(low(x1 * 73856093) ^ low(y1 * 19349663) ^
                                 low((x1 * y1) * 83492791));
 }
