@@ -488,8 +488,9 @@ void duskReversal(Bus& bus) {
     Bus forward(peak);
     for (size_t k = 0; k < std::size(shimmer); ++k) {
         const double detune = 1.0 + 0.002 * (static_cast<double>(k % 3) - 1.0);
+        // A slow attack, so that backwards the swell stops softly instead of with a click.
         strike(forward, 0, midiHz(shimmer[k]) * detune, glass, 0.12f,
-               static_cast<float>(k) / 2.5f - 1.0f);
+               static_cast<float>(k) / 2.5f - 1.0f, 0.06);
     }
     // Played backwards the tail comes first; it fades in from silence.
     const size_t fadeIn = toFrames(0.4);
