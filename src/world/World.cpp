@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pellmoor {
 
@@ -66,9 +67,14 @@ int64_t squaredDistance(Cell a, Cell b) {
 }
 
 // Water after the opening: minutes since the sluice was opened, none while it is closed.
+// Saturates for records whose fields were set far apart by hand.
 std::optional<int64_t> sinceOpening(const World& world) {
     if (!world.sluiceOpenedAt) return std::nullopt;
-    return world.minute - *world.sluiceOpenedAt;
+    int64_t e = 0;
+    if (__builtin_sub_overflow(world.minute, *world.sluiceOpenedAt, &e))
+        return world.minute < *world.sluiceOpenedAt ? std::numeric_limits<int64_t>::min()
+                                                    : std::numeric_limits<int64_t>::max();
+    return e;
 }
 
 }  // namespace
@@ -82,7 +88,11 @@ int64_t dayOfSeason(int64_t minute) {
     return minute / minutesPerDay - (minute / minutesPerSeason) * 7 + 1;
 }
 // The calendar's origin is the first minute of autumn, so the season index is shifted by two.
-Season seasonAt(int64_t minute) { return allSeasons[(minute / minutesPerSeason + 2) % 4]; }
+// Minutes are never negative; should one be, the index still stays within the four seasons.
+Season seasonAt(int64_t minute) {
+    const int64_t index = (minute / minutesPerSeason + 2) % 4;
+    return allSeasons[static_cast<size_t>(index < 0 ? index + 4 : index)];
+}
 int64_t yearAt(int64_t minute) { return (minute / minutesPerSeason + 2) / 4 + 1; }
 
 const std::array<World::Grove, 7> World::groves{{

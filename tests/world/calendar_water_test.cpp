@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "world/World.h"
@@ -42,6 +43,15 @@ TEST(CalendarTest, MinutesBecomeHoursDaysSeasonsAndYears) {
         world.minute = c.minute;
         EXPECT_EQ(world.season(), c.season);
     }
+}
+
+TEST(CalendarTest, NegativeMinutesStillNameASeason) {
+    // Not a state the clock reaches; the answer only has to be one of the four seasons.
+    for (int64_t minute : {int64_t{-1}, int64_t{-30240}, int64_t{-40320}, int64_t{-50400},
+                           std::numeric_limits<int64_t>::min()})
+        EXPECT_NE(std::find(allSeasons.begin(), allSeasons.end(), seasonAt(minute)),
+                  allSeasons.end())
+            << minute;
 }
 
 TEST(WorldTest, ANewWorldStartsAtFourInTheAfternoonOnTheOrchardTerrace) {
@@ -159,6 +169,20 @@ TEST(SluiceTest, WholeBasinHoldsWaterFortyOneMinutesAfterOpening) {
     EXPECT_EQ(count(), 50);
     world.minute = 6765;
     EXPECT_EQ(count(), 50);
+}
+
+TEST(SluiceTest, HandSetFieldsFarApartDoNotOverflow) {
+    World world;
+    world.sluiceOpenedAt = std::numeric_limits<int64_t>::min();
+    world.minute = std::numeric_limits<int64_t>::max();
+    EXPECT_TRUE(world.lakeHasWater({11, 15}));
+    EXPECT_TRUE(world.channelHasWater({7, 13}));
+    world.sluiceOpenedAt = std::numeric_limits<int64_t>::max();
+    world.minute = -5;
+    EXPECT_FALSE(world.lakeHasWater({11, 15}));
+    EXPECT_FALSE(world.channelHasWater({7, 3}));
+    world.position = {8, 11};
+    EXPECT_EQ(world.interact(WorldInteraction::pear), PellmoorLine::oldPear);
 }
 
 TEST(SluiceTest, NoWaterAnywhereWhileClosed) {
