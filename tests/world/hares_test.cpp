@@ -291,6 +291,27 @@ TEST(HaresTest, NextHopCyclesThroughTheOptionsByHashHopsAndPlace) {
     }
 }
 
+TEST(HaresTest, HandMadeHaresAtTheEndsOfTheRangeStayDefined) {
+    // Hop counts and hashes at the ends of the range; the choice must still be a free
+    // neighbour and the count must not wrap round.
+    const Cell observer{18, 14};
+    for (int64_t hops : {maxI, maxI - 1, minI, int64_t{-7}}) {
+        SCOPED_TRACE(hops);
+        HarePopulation hares;
+        hares.animals = {resting({18, 8}, {18, 8}, 0, hops)};
+        hares.update(0.05f, observer);
+        const Hare& now = hares.animals[0];
+        EXPECT_EQ(steps(now.destination, {18, 8}), 1);
+        EXPECT_TRUE(HarePopulation::habitat(now.destination));
+        EXPECT_EQ(now.hops, hops == maxI ? maxI : hops + 1);
+    }
+    // A hare placed just off the map can only step back onto it.
+    HarePopulation edge;
+    edge.animals = {resting({0, 20}, {-1, 20}, 0)};
+    edge.update(0.05f, {0, 25});
+    EXPECT_EQ(edge.animals[0].destination, (Cell{0, 20}));
+}
+
 TEST(HaresTest, ACrowdedHareFleesAtOnceAndOnlyAway) {
     const Cell observerCases[] = {{18, 7}, {17, 8}, {18, 10}, {16, 8}, {19, 9}};
     for (Cell observer : observerCases) {
