@@ -169,7 +169,7 @@ void HarePopulation::update(float seconds, Cell observer) {
         if (m > 0) {
             const int64_t index = wrapIndex(cellHash(hare.destination), hare.hops, slot, m);
             hare.destination = options[static_cast<size_t>(index)];
-            if (hare.hops < std::numeric_limits<int64_t>::max()) ++hare.hops;  // a count, not a clock
+            if (hare.hops < std::numeric_limits<int64_t>::max()) ++hare.hops;  // saturates, never wraps
         }
         hare.pause = static_cast<float>((hare.hops % 5 + slot % 5) % 5) * 0.3f + 0.8f;
         animals[i] = hare;

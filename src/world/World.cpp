@@ -55,8 +55,6 @@ bool onTrailBand(Cell c) { return manhattanDistance(c, Cell{c.x, trailRow(c.x)})
 bool orchardCorner(Cell c) { return c.x < 15 && c.y < 15; }
 
 constexpr std::array<Cell, 3> pearTrees{Cell{6, 13}, Cell{8, 12}, Cell{9, 11}};
-constexpr Cell hearthCell{4, 10};
-constexpr Cell portalCell{3, 4};
 
 World::Conifer other(World::Conifer kind) {
     return kind == World::Conifer::pine ? World::Conifer::spruce : World::Conifer::pine;
@@ -129,7 +127,9 @@ World::Cover World::cover(Cell c) {
 }
 
 bool World::walkable(Cell c) {
-    if (!inWorld(c) || c == hearthCell || c == portalCell) return false;
+    if (!inWorld(c) || c == cellOf(WorldInteraction::hearth) ||
+        c == cellOf(WorldInteraction::portal))
+        return false;
     const Cover kind = cover(c);
     if (kind == Cover::shallowWater || kind == Cover::deepWater) return false;
     return std::find(pearTrees.begin(), pearTrees.end(), c) == pearTrees.end();
