@@ -72,8 +72,8 @@ float decimal(std::string_view option, std::string_view text) {
 }
 
 // "A<separator>B" split in two.
-std::pair<std::string_view, std::string_view> pair(std::string_view option, std::string_view text,
-                                                   char separator, std::string_view shape) {
+std::pair<std::string_view, std::string_view> split(std::string_view option, std::string_view text,
+                                                    char separator, std::string_view shape) {
     const size_t at = text.find(separator);
     if (at == std::string_view::npos) {
         throw UsageError(std::string(option) + ": " + quoted(text) + " is not of the form " +
@@ -83,7 +83,7 @@ std::pair<std::string_view, std::string_view> pair(std::string_view option, std:
 }
 
 float2 point(std::string_view option, std::string_view text, float2 low, float2 high) {
-    const auto [xs, ys] = pair(option, text, ',', "X,Y");
+    const auto [xs, ys] = split(option, text, ',', "X,Y");
     const float2 value{decimal(option, xs), decimal(option, ys)};
     if (value.x < low.x || value.x > high.x || value.y < low.y || value.y > high.y) {
         throw UsageError(std::string(option) + ": " + quoted(text) + " is out of range (x " +
@@ -177,7 +177,7 @@ RenderOptions parseOptions(std::span<const std::string_view> arguments) {
             if (value.empty()) throw UsageError(std::string(option) + " needs a file name");
             options.output = std::string(value);
         } else if (option == "--size") {
-            const auto [w, h] = pair(option, value, 'x', "WxH");
+            const auto [w, h] = split(option, value, 'x', "WxH");
             options.width = static_cast<int>(wholeNumber(option, w, 1, largestPixels));
             options.height = static_cast<int>(wholeNumber(option, h, 1, largestPixels));
         } else if (option == "--scale") {
