@@ -104,8 +104,9 @@ TEST(SoundFiles, TheReleaseSwellsOutOfSilenceAndEndsInIt) {
     const std::vector<float> early(x.begin(), x.begin() + second / 2);
     const std::vector<float> swell(x.begin() + 3 * second / 2, x.begin() + 2 * second);
     const std::vector<float> closing(x.end() - 2 * 441, x.end());
-    EXPECT_LT(dbfs(testing::peak(opening)), -50.0);
-    EXPECT_LT(dbfs(testing::peak(closing)), -50.0);
+    const double top = dbfs(testing::peak(x));
+    EXPECT_LT(dbfs(testing::peak(opening)), top - 45.0);
+    EXPECT_LT(dbfs(testing::peak(closing)), top - 45.0);
     EXPECT_GT(dbfs(testing::rms(swell)) - dbfs(testing::rms(early)), 12.0) << "no swell";
 }
 

@@ -503,13 +503,13 @@ void duskReversal(Bus& bus) {
     for (size_t k = 0; k < std::size(resolve); ++k)
         strike(bus, peak, midiHz(resolve[k]), soft, 0.16f, static_cast<float>(k) / 1.5f - 1.0f,
                0.02);
-    // End in silence.
+    // End in silence, the last of the chord fading ever faster.
     const size_t fadeOut = toFrames(0.3);
     const size_t n = bus.frames();
     for (size_t i = n - fadeOut; i < n; ++i) {
-        const float out = static_cast<float>(n - i) / static_cast<float>(fadeOut);
-        bus.left[i] *= out;
-        bus.right[i] *= out;
+        const float left = static_cast<float>(n - i) / static_cast<float>(fadeOut);
+        bus.left[i] *= left * left;
+        bus.right[i] *= left * left;
     }
 }
 
