@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "audio/SoundFiles.h"
+#include "platform/Clock.h"
+#include "platform/Resources.h"
 
 namespace pellmoor {
 namespace {
@@ -226,6 +229,23 @@ TEST_F(PellmoorAudioTest, ASluiceAlreadyOpenAtTheFirstUpdateIsReleasedThen) {
     world.sluiceOpenedAt = world.minute - 30;
     frame(*audio, world, 0.1);
     EXPECT_TRUE(audio->releasePlayer().playing());
+}
+
+// The game's own sounds, found the way the game finds them, all load and are heard.
+TEST(PellmoorAudioBundle, LoadsAndPlaysTheBuiltSounds) {
+    const char* build = std::getenv("PELLMOOR_BUILD_DIR");
+    ASSERT_NE(build, nullptr) << "run through CTest, which names the build directory";
+    ::setenv("PELLMOOR_RESOURCES", build, 1);
+    PellmoorAudio audio(AudioOutput::openLoopback(), resourceBundle(), uptimeSeconds);
+    audio.startAmbience();
+    World world;
+    world.position = {7, 1};
+    audio.update(world);
+    mix(audio.audioOutput(), 0.1);
+    const double level = testing::rms(mix(audio.audioOutput(), 0.5));
+    // the air bed at 0.45 (about -37 dBFS) with the water coming in
+    EXPECT_GT(testing::dbfs(level), -45.0);
+    EXPECT_LT(testing::dbfs(level), -20.0);
 }
 
 // Without a sound card the default output cannot open: the game gets one short description
