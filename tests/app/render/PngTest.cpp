@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace pellmoor {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace pellmoor {
 namespace {
