@@ -27,6 +27,9 @@ DisplayKeys::DisplayKeys(GdkDisplay* display, std::function<void()> changed)
     if (XkbGetState(xdisplay, XkbUseCoreKbd, &state) == Success) group_ = state.group;
     XkbSelectEventDetails(xdisplay, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask,
                           XkbGroupStateMask);
+    // A new keymap (another layout loaded) renames the keys as well.
+    constexpr unsigned keymapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(xdisplay, XkbUseCoreKbd, keymapEvents, keymapEvents);
     handler_ = g_signal_connect(display_, "xevent", G_CALLBACK(&DisplayKeys::onXEvent), this);
 }
 
@@ -37,10 +40,23 @@ DisplayKeys::~DisplayKeys() {
 int DisplayKeys::onXEvent(GdkDisplay*, void* xevent, void* self) {
     auto* keys = static_cast<DisplayKeys*>(self);
     const auto* event = static_cast<XkbEvent*>(xevent);
-    if (event->type == keys->xkbEventBase_ && event->any.xkb_type == XkbStateNotify) {
+    if (event->type != keys->xkbEventBase_) return FALSE;
+    if (event->any.xkb_type == XkbStateNotify) {
         keys->setGroup(event->state.group);
+    } else if (event->any.xkb_type == XkbNewKeyboardNotify || event->any.xkb_type == XkbMapNotify) {
+        // GDK reads the new keymap when it handles this event: ask for the names after that.
+        g_idle_add_once(&DisplayKeys::onKeymapChanged, keys);
     }
     return FALSE;  // GDK handles the event as usual
+}
+
+void DisplayKeys::onKeymapChanged(void* self) {
+    auto* keys = static_cast<DisplayKeys*>(self);
+    XkbStateRec state{};
+    if (XkbGetState(gdk_x11_display_get_xdisplay(keys->display_), XkbUseCoreKbd, &state) == Success) {
+        keys->group_ = state.group;
+    }
+    if (keys->changed_) keys->changed_();
 }
 
 void DisplayKeys::noteEventLayout(int layout) {

@@ -25,6 +25,7 @@ public:
 
 private:
     static int onXEvent(GdkDisplay* display, void* xevent, void* self);
+    static void onKeymapChanged(void* self);
     void setGroup(int group);
 
     GdkDisplay* display_;

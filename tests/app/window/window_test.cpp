@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     const pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
+        // Nothing outlives a test run that was cut short.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         const int out = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDERR_FILENO);
@@ -225,7 +228,7 @@ public:
         display_ = ":" + number;
         setenv("DISPLAY", display_.c_str(), 1);
         manager_ = spawn({"openbox", "--sm-disable"});
-        for (int i = 0; i < 100 && !run("xdotool getactivewindow >/dev/null 2>&1"); ++i)
+        for (int i = 0; i < 100 && !run("xdotool search --classname openbox >/dev/null 2>&1"); ++i)
             std::this_thread::sleep_for(100ms);
     }
     static void TearDownTestSuite() {
@@ -403,6 +406,32 @@ TEST_F(WindowTest, ChosenLanguageIsWrittenAndUsedAtTheNextStart) {
     EXPECT_EQ(exitStatus(5s), 0);
     launch();
     EXPECT_NEAR(statusLineEnd(shot()), switchedEnd, 4);
+}
+
+// Positions where the white text of two pictures differs, inside a box.
+int changedText(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += isWhite(a.at(x, y)) != isWhite(b.at(x, y));
+    return n;
+}
+
+TEST_F(WindowTest, PromptNamesTheInteractKeyOfTheCurrentLayout) {
+    ASSERT_TRUE(run("setxkbmap -layout us"));
+    launch();
+    // The prompt "[E] Warm yourself" hangs under the hearth, left of and below the figure.
+    const int x0 = 360, y0 = 420, x1 = 600, y1 = 455;
+    const Picture latin = shot();
+    ASSERT_GT(whitePixels(latin, x0, y0, x1, y1), 60) << "no prompt";
+    ASSERT_TRUE(run("setxkbmap -layout ua"));
+    std::this_thread::sleep_for(800ms);
+    const Picture cyrillic = shot();
+    ASSERT_TRUE(run("setxkbmap -layout us"));
+    std::this_thread::sleep_for(800ms);
+    const Picture back = shot();
+    // Only the key name changes: "[У]" instead of "[E]", and back.
+    EXPECT_GT(changedText(latin, cyrillic, x0, y0, x1, y1), 15);
+    EXPECT_LT(changedText(latin, back, x0, y0, x1, y1), 5);
 }
 
 TEST_F(WindowTest, F11TogglesFullScreen) {
