@@ -109,7 +109,7 @@ void groundTile(Scene& scene, const GroundCell& g, Season season, const World& w
                 const Camera& camera, int64_t frame) {
     const Cell c = g.cell;
     const float2 a = g.anchor;
-    const bool onTrail = World::trail(c);
+    const bool onTrail = g.trail;
     const float3 base = minus(seasonGround(season), tileShade(g));
 
     edgeSkirts(scene, g);

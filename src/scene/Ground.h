@@ -4,6 +4,7 @@
 // world scene sets up for the cell: `artAnchor` at the cell's anchor and `artScale` 2.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "scene/Scene.h"
 
@@ -16,6 +17,8 @@ struct GroundCell {
     std::array<float2, 4> corners;  // top, right, bottom, left, in art coordinates
     World::Cover cover;
     int64_t seed;  // cellHash of the cell
+    bool trail = false;                      // World::trail of the cell
+    std::optional<World::Conifer> conifer;  // World::conifer of the cell
 };
 
 // The bare ground colour of a season, before slope and cover.

@@ -44,6 +44,66 @@ float cellDistance(Cell c, Cell player) {
 
 bool isPond(Cell c) { return c.y == 1 && c.x >= 6 && c.x <= 8; }
 
+// The valley's geography is a pure function of the cell, so every frame would work out the
+// same heights, covers and trees again: they are worked out once, on first use, for the 48 x 48
+// cells and the 49 x 49 tile corners between them. Cells outside the valley are computed.
+constexpr int64_t valleySize = 48;
+
+bool inValley(Cell c) { return c.x >= 0 && c.x < valleySize && c.y >= 0 && c.y < valleySize; }
+
+struct CellFacts {
+    float height;  // elevation at the cell's centre
+    World::Cover cover;
+    bool trail;
+    std::optional<World::Conifer> conifer;
+    int64_t seed;  // cellHash
+};
+
+float2 centreOf(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
+
+CellFacts factsOf(Cell c) {
+    return {World::elevation(centreOf(c)), World::cover(c), World::trail(c), World::conifer(c),
+            cellHash(c)};
+}
+
+const CellFacts& valleyFacts(Cell c) {
+    static const auto table = [] {
+        std::array<CellFacts, valleySize * valleySize> t;
+        for (int64_t y = 0; y < valleySize; ++y)
+            for (int64_t x = 0; x < valleySize; ++x) t[y * valleySize + x] = factsOf({x, y});
+        return t;
+    }();
+    return table[c.y * valleySize + c.x];
+}
+
+CellFacts facts(Cell c) { return inValley(c) ? valleyFacts(c) : factsOf(c); }
+
+// The height of the tile corner (x - 0.5, y - 0.5): the top corner of cell (x, y).
+float cornerHeightOf(int64_t x, int64_t y) {
+    return World::elevation({static_cast<float>(x) - 0.5f, static_cast<float>(y) - 0.5f});
+}
+
+float cornerHeight(int64_t x, int64_t y) {
+    constexpr int64_t n = valleySize + 1;
+    static const auto table = [] {
+        std::array<float, n * n> t;
+        for (int64_t j = 0; j < n; ++j)
+            for (int64_t i = 0; i < n; ++i) t[j * n + i] = cornerHeightOf(i, j);
+        return t;
+    }();
+    const bool inside = x >= 0 && x < n && y >= 0 && y < n;
+    return inside ? table[y * n + x] : cornerHeightOf(x, y);
+}
+
+// The cell's corners on screen, top, right, bottom, left: the same points the camera gives.
+std::array<float2, 4> tileCorners(const Camera& camera, Cell c) {
+    const float x = static_cast<float>(c.x), y = static_cast<float>(c.y);
+    return {camera.screen({x - 0.5f, y - 0.5f}, cornerHeight(c.x, c.y)),
+            camera.screen({x + 0.5f, y - 0.5f}, cornerHeight(c.x + 1, c.y)),
+            camera.screen({x + 0.5f, y + 0.5f}, cornerHeight(c.x + 1, c.y + 1)),
+            camera.screen({x - 0.5f, y + 0.5f}, cornerHeight(c.x, c.y + 1))};
+}
+
 // Everything the cells share, worked out once per frame.
 struct FrameValues {
     const World& world;
@@ -99,7 +159,7 @@ void drawScenery(Scene& scene, const FrameValues& f, const GroundCell& g) {
     if (f.nearby && cellOf(*f.nearby) == c) scene.interactionGlow(a, f.frame);
     if (c == cellOf(WorldInteraction::portal)) scene.arch(a);
     if (g.cover == World::Cover::marsh && g.seed % 3 != 0) scene.reeds(a, winter, g.seed);
-    const std::optional<World::Conifer> conifer = World::conifer(c);
+    const std::optional<World::Conifer> conifer = g.conifer;
     if (conifer == World::Conifer::spruce) {
         scene.drawConifer(a, winter, g.seed, true, std::nullopt, GrowthStage::mature);
     } else if (conifer == World::Conifer::pine) {
@@ -131,14 +191,13 @@ void drawCell(Scene& scene, const FrameValues& f, Cell c, float stride, int64_t 
               bool running) {
     const float d = cellDistance(c, f.player);
     scene.fog = distanceFog(d);
-    const float2 a = f.camera.screen(float2{static_cast<float>(c.x), static_cast<float>(c.y)},
-                                     World::elevation({static_cast<float>(c.x),
-                                                       static_cast<float>(c.y)}));
+    const CellFacts here = facts(c);
+    const float2 a = f.camera.screen(centreOf(c), here.height);
     if (!onScreen(a, scene.viewport.size)) return;
     scene.artAnchor = a;
     scene.artScale = 2;
 
-    GroundCell g{c, a, f.camera.corners(c), World::cover(c), cellHash(c)};
+    GroundCell g{c, a, tileCorners(f.camera, c), here.cover, here.seed, here.trail, here.conifer};
     // Halved about the anchor, so the magnification lands them on the projected corners.
     for (float2& corner : g.corners) corner = a + (corner - a) * 0.5f;
 
