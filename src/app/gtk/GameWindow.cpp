@@ -89,7 +89,7 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
     connectInput();
     game_.contentWidth = [this](HudLabel label) {
         syncTexts();
-        return textWidth(label == HudLabel::caption ? caption_ : actionPrompt_);
+        return label == HudLabel::caption ? captionWidth_ : promptWidth_;
     };
     game_.updateHUD();
     area_.add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
@@ -217,6 +217,9 @@ void GameWindow::syncTexts() {
     hud_.set_text(texts.hud);
     caption_.set_text(texts.caption);
     actionPrompt_.set_text(texts.actionPrompt);
+    // Measured once per new text, not every frame.
+    captionWidth_ = textWidth(caption_);
+    promptWidth_ = textWidth(actionPrompt_);
     shownRevision_ = texts.revision;
     textsShown_ = true;
 }

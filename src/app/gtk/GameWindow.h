@@ -61,6 +61,8 @@ private:
     std::map<Gtk::Label*, Frame> placed_;
     uint64_t shownRevision_ = 0;
     bool textsShown_ = false;
+    float captionWidth_ = 0;
+    float promptWidth_ = 0;
 
     Glib::RefPtr<Gio::SimpleAction> languageAction_;
     std::unique_ptr<Gtk::MessageDialog> controls_;
