@@ -30,22 +30,38 @@ float4 shaded(const Scene& s, float3 color, bool lit, float alpha) {
     return {c.x * s.fog, c.y * s.fog, c.z * s.fog, alpha};
 }
 
-// Two triangles a-b-c and a-c-d. Each art point p goes to viewport pixels magnified about the
-// anchor, q = (p - anchor) * scale + anchor, then to clip space, (2 q.x / w - 1, 1 - 2 q.y / h).
+// Two triangles a-b-c and a-c-d, points already in clip space.
+void emit(Scene& s, float2 a, float2 b, float2 c, float2 d, float4 color) {
+    std::vector<Vertex>& v = s.vertices;
+    v.push_back({a, color});
+    v.push_back({b, color});
+    v.push_back({c, color});
+    v.push_back({a, color});
+    v.push_back({c, color});
+    v.push_back({d, color});
+}
+
+// Each art point p goes to viewport pixels magnified about the anchor,
+// q = (p - anchor) * scale + anchor, then to clip space, (2 q.x / w - 1, 1 - 2 q.y / h).
 void appendQuad(Scene& s, float2 a, float2 b, float2 c, float2 d, float4 color) {
     const Lanes x{a.x, b.x, c.x, d.x}, y{a.y, b.y, c.y, d.y};
     const Lanes qx = (x - s.artAnchor.x) * s.artScale + s.artAnchor.x;
     const Lanes qy = (y - s.artAnchor.y) * s.artScale + s.artAnchor.y;
     const Lanes ax = qx / s.viewport.size.x, ay = qy / s.viewport.size.y;
     const Lanes cx = 2 * ax - 1, cy = 1 - 2 * ay;
-    const float2 pa{cx[0], cy[0]}, pb{cx[1], cy[1]}, pc{cx[2], cy[2]}, pd{cx[3], cy[3]};
-    std::vector<Vertex>& v = s.vertices;
-    v.push_back({pa, color});
-    v.push_back({pb, color});
-    v.push_back({pc, color});
-    v.push_back({pa, color});
-    v.push_back({pc, color});
-    v.push_back({pd, color});
+    emit(s, {cx[0], cy[0]}, {cx[1], cy[1]}, {cx[2], cy[2]}, {cx[3], cy[3]}, color);
+}
+
+// The same for an upright rectangle, which has only two distinct x and two distinct y values:
+// they share one pass of the transform, lanes left, right, top, bottom.
+void appendRect(Scene& s, float x, float y, float width, float height, float4 color) {
+    const float2 anchor = s.artAnchor, size = s.viewport.size;
+    const Lanes p{x, x + width, y, y + height};
+    const Lanes k{anchor.x, anchor.x, anchor.y, anchor.y}, w{size.x, size.x, size.y, size.y};
+    const Lanes t = 2 * (((p - k) * s.artScale + k) / w);
+    const Lanes across = t - 1, down = 1 - t;
+    const float left = across[0], right = across[1], top = down[2], bottom = down[3];
+    emit(s, {left, top}, {right, top}, {right, bottom}, {left, bottom}, color);
 }
 
 // Linear search: sprite palettes hold a handful of letters.
@@ -59,9 +75,7 @@ const PaletteEntry* find(Palette palette, char letter) {
 }  // namespace
 
 void Scene::rect(float2 position, float width, float height, float3 color, bool lit) {
-    const float x = position.x, y = position.y;
-    appendQuad(*this, {x, y}, {x + width, y}, {x + width, y + height}, {x, y + height},
-               shaded(*this, color, lit, 1));
+    appendRect(*this, position.x, position.y, width, height, shaded(*this, color, lit, 1));
 }
 
 void Scene::shadow(float2 at, float width, float depth) {
