@@ -7,61 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "scene/Scene.h"
+#include "scene/SceneProbe.h"
 
 namespace pellmoor {
 namespace {
-
-// A 512 x 512 viewport at scale 1 makes the art-to-clip transform exact both ways for whole
-// pixels, so positions can be compared exactly.
-Scene blankScene(float3 light = {1, 1, 1}) { return Scene(light, PellmoorViewport{{512, 512}}); }
-
-float2 artPoint(const Scene& s, float2 clip) {
-    return {(clip.x + 1) / 2 * s.viewport.size.x, (1 - clip.y) / 2 * s.viewport.size.y};
-}
-
-// One primitive (six vertices) read back as a box: corners p0 and p2 and its colour.
-struct Box {
-    float x, y, w, h;
-    float3 color;
-    friend bool operator==(const Box&, const Box&) = default;
-};
-
-std::vector<Box> boxesOf(const Scene& s, size_t skip = 0) {
-    std::vector<Box> out;
-    for (size_t i = skip * 6; i + 6 <= s.vertices.size(); i += 6) {
-        const float2 a = artPoint(s, s.vertices[i].position);
-        const float2 c = artPoint(s, s.vertices[i + 2].position);
-        const float4 k = s.vertices[i].color;
-        out.push_back({a.x, a.y, c.x - a.x, c.y - a.y, {k.x, k.y, k.z}});
-    }
-    return out;
-}
-
-struct RowExtent {
-    int first;
-    int length;
-};
-
-// Rows drawn from `origin`: each row's pixels start at its first column and end at its length.
-void expectRowExtents(const std::vector<Box>& boxes, float2 origin,
-                      const std::vector<RowExtent>& rows) {
-    for (const Box& b : boxes) {
-        EXPECT_EQ(b.h, 1);
-        EXPECT_GE(b.y, origin.y);
-        EXPECT_LT(b.y, origin.y + static_cast<float>(rows.size()));
-    }
-    for (size_t r = 0; r < rows.size(); ++r) {
-        float left = 1e9f, right = -1e9f;
-        for (const Box& b : boxes) {
-            if (b.y != origin.y + static_cast<float>(r)) continue;
-            left = std::min(left, b.x);
-            right = std::max(right, b.x + b.w);
-        }
-        EXPECT_EQ(left - origin.x, rows[r].first) << "row " << r;
-        EXPECT_EQ(right - origin.x, rows[r].length) << "row " << r;
-    }
-}
 
 const std::vector<RowExtent> youngPineRows{{2, 3}, {0, 5}, {1, 4}, {1, 5}, {2, 3}, {2, 3}};
 const std::vector<RowExtent> youngSpruceRows{{2, 3}, {2, 4}, {1, 4}, {1, 5},
@@ -377,8 +326,8 @@ TEST(MaturePine, StandsAtLeastAHundredPixelsTall) {
     const Scene scene = pineAt(foot, false, 0);
     float highest = 1e9f, lowest = -1e9f;
     for (const Vertex& v : scene.vertices) {
-        highest = std::min(highest, artPoint(scene, v.position).y);
-        lowest = std::max(lowest, artPoint(scene, v.position).y);
+        highest = std::min(highest, pixelOf(v, scene).y);
+        lowest = std::max(lowest, pixelOf(v, scene).y);
     }
     EXPECT_EQ(highest, foot.y - 100);
     EXPECT_EQ(lowest, foot.y + 5);

@@ -4,36 +4,10 @@
 #include <array>
 #include <vector>
 
-#include "scene/Scene.h"
+#include "scene/SceneProbe.h"
 
 namespace pellmoor {
 namespace {
-
-// A 512 x 512 viewport at scale 1 makes the art-to-clip transform exact both ways for whole
-// pixels, so positions can be compared exactly.
-Scene blankScene(float3 light = {1, 1, 1}) { return Scene(light, PellmoorViewport{{512, 512}}); }
-
-float2 artPoint(const Scene& s, float2 clip) {
-    return {(clip.x + 1) / 2 * s.viewport.size.x, (1 - clip.y) / 2 * s.viewport.size.y};
-}
-
-// One primitive (six vertices) read back as a box: corners p0 and p2 and its colour.
-struct Box {
-    float x, y, w, h;
-    float3 color;
-    friend bool operator==(const Box&, const Box&) = default;
-};
-
-std::vector<Box> boxesOf(const Scene& s) {
-    std::vector<Box> out;
-    for (size_t i = 0; i + 6 <= s.vertices.size(); i += 6) {
-        const float2 a = artPoint(s, s.vertices[i].position);
-        const float2 c = artPoint(s, s.vertices[i + 2].position);
-        const float4 k = s.vertices[i].color;
-        out.push_back({a.x, a.y, c.x - a.x, c.y - a.y, {k.x, k.y, k.z}});
-    }
-    return out;
-}
 
 Scene drawnTree(Season season, bool fruit, int64_t variant, float3 light = {1, 1, 1}) {
     Scene s = blankScene(light);
@@ -57,32 +31,6 @@ std::vector<Box> crownOf(const Scene& s) {
 
 constexpr float3 trunkH{0.47f, 0.33f, 0.21f}, trunkD{0.32f, 0.23f, 0.17f},
     trunkT{0.23f, 0.19f, 0.15f};
-
-// For each text-art row: its first drawn column and its length, from the row texts.
-struct RowExtent {
-    int first;
-    int length;
-};
-
-// Rows drawn from `origin`: each row's pixels start at its first column and end at its length.
-void expectRowExtents(const std::vector<Box>& boxes, float2 origin,
-                      const std::vector<RowExtent>& rows) {
-    for (const Box& b : boxes) {
-        EXPECT_EQ(b.h, 1);
-        EXPECT_GE(b.y, origin.y);
-        EXPECT_LT(b.y, origin.y + static_cast<float>(rows.size()));
-    }
-    for (size_t r = 0; r < rows.size(); ++r) {
-        float left = 1e9f, right = -1e9f;
-        for (const Box& b : boxes) {
-            if (b.y != origin.y + static_cast<float>(r)) continue;
-            left = std::min(left, b.x);
-            right = std::max(right, b.x + b.w);
-        }
-        EXPECT_EQ(left - origin.x, rows[r].first) << "row " << r;
-        EXPECT_EQ(right - origin.x, rows[r].length) << "row " << r;
-    }
-}
 
 TEST(PearTree, TrunkRowsStartAtTheirIndentAndEndAtTheirLength) {
     std::vector<RowExtent> rows{{20, 22}, {17, 22}, {3, 21}, {3, 21}, {4, 20}, {5, 19},
@@ -208,8 +156,8 @@ TEST(PearTree, VariantShiftsEverythingButTheShadow) {
         const Scene shifted = drawnTree(Season::autumn, true, variant);
         ASSERT_EQ(shifted.vertices.size(), base.vertices.size());
         for (size_t i = 0; i < base.vertices.size(); ++i) {
-            const float2 was = artPoint(base, base.vertices[i].position);
-            const float2 now = artPoint(shifted, shifted.vertices[i].position);
+            const float2 was = pixelOf(base.vertices[i], base);
+            const float2 now = pixelOf(shifted.vertices[i], shifted);
             const float dx = i < 6 ? 0.0f : static_cast<float>(variant);
             EXPECT_EQ(now.x, was.x + dx) << "vertex " << i;
             EXPECT_EQ(now.y, was.y) << "vertex " << i;
