@@ -6,19 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/Scene.h"
+#include "scene/SceneProbe.h"
 
 namespace pellmoor {
 namespace {
-
-// With a 256-pixel square viewport, artScale 1 and artAnchor 0, art pixels read back exactly.
-constexpr PellmoorViewport square{{256, 256}};
-constexpr float3 noon{1, 1, 1};
-constexpr float3 night{0.43f, 0.51f, 0.76f};
-
-float2 pixelOf(const Vertex& v) {
-    return {(v.position.x + 1) / 2 * square.size.x, (1 - v.position.y) / 2 * square.size.y};
-}
 
 // ---- Arch ------------------------------------------------------------------------------------
 
@@ -27,10 +18,6 @@ constexpr PaletteEntry archColors[] = {
     {'d', {0.27f, 0.30f, 0.30f}}, {'b', {0.43f, 0.49f, 0.29f}},
 };
 
-struct StatedRow {
-    std::string_view text;
-    size_t length;
-};
 constexpr StatedRow archRows[] = {
     {"          hhhh", 14},          {"      hhhhhhmmhhh", 17},      {"    hhmmmmmmmmsmmhh", 19},
     {"   hmmbmmsmmmmmmmmsm", 20},    {"  hmmmmsmmmmmbmmmddsm", 21},  {" hmmmmmmddddddmmmmmmd", 21},
@@ -58,37 +45,20 @@ TEST(Arch, DrawsItsRowsOverItsShadowWithTheOpeningClear) {
     const std::array<float2, 6> shadow{{{86, 100}, {101, 97}, {114, 99}, {86, 100}, {114, 99},
                                         {101, 103}}};
     for (size_t i = 0; i < 6; ++i) {
-        EXPECT_FLOAT_EQ(pixelOf(s.vertices[i]).x, shadow[i].x);
-        EXPECT_FLOAT_EQ(pixelOf(s.vertices[i]).y, shadow[i].y);
+        EXPECT_FLOAT_EQ(pixelOf(s.vertices[i], s).x, shadow[i].x);
+        EXPECT_FLOAT_EQ(pixelOf(s.vertices[i], s).y, shadow[i].y);
     }
 
-    std::vector<std::string> rows;
-    const float2 origin{at.x - 13, at.y - 25};
-    for (size_t i = 6; i + 6 <= s.vertices.size(); i += 6) {
-        const float2 a = pixelOf(s.vertices[i]), c = pixelOf(s.vertices[i + 2]);
-        ASSERT_FLOAT_EQ(c.y - a.y, 1);
-        const auto row = static_cast<size_t>(std::lround(a.y - origin.y));
-        const auto from = static_cast<size_t>(std::lround(a.x - origin.x));
-        const auto to = static_cast<size_t>(std::lround(c.x - origin.x));
-        char letter = '?';
-        for (const PaletteEntry& e : archColors) {
-            const float4 v = s.vertices[i].color;
-            if (e.color == float3{v.x, v.y, v.z}) letter = e.letter;
-        }
-        if (rows.size() <= row) rows.resize(row + 1);
-        if (rows[row].size() < to) rows[row].resize(to, ' ');
-        for (size_t x = from; x < to; ++x) rows[row][x] = rows[row][x] == ' ' ? letter : '#';
-    }
     std::vector<std::string> expected;
     for (const StatedRow& r : archRows) expected.emplace_back(r.text);
-    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(pictureOf(s, archColors, {at.x - 13, at.y - 25}), expected);
 
     // The top row's four stones and the foot row, in viewport pixels.
-    const float2 first = pixelOf(s.vertices[6]), firstEnd = pixelOf(s.vertices[8]);
+    const float2 first = pixelOf(s.vertices[6], s), firstEnd = pixelOf(s.vertices[8], s);
     EXPECT_FLOAT_EQ(first.x, 97);
     EXPECT_FLOAT_EQ(firstEnd.x, 101);
     EXPECT_FLOAT_EQ(first.y, 75);
-    EXPECT_FLOAT_EQ(pixelOf(s.vertices[s.vertices.size() - 6]).y, 100);
+    EXPECT_FLOAT_EQ(pixelOf(s.vertices[s.vertices.size() - 6], s).y, 100);
 }
 
 // ---- Interaction glow ------------------------------------------------------------------------
@@ -126,7 +96,7 @@ TEST(InteractionGlow, NestedDiamonds) {
             d{at.x, at.y + 4 * k};
         const std::array<float2, 6> expected{a, b, c, a, c, d};
         for (size_t i = 0; i < 6; ++i) {
-            const float2 p = pixelOf(s.vertices[6 * q + i]);
+            const float2 p = pixelOf(s.vertices[6 * q + i], s);
             EXPECT_NEAR(p.x, expected[i].x, 1e-4f) << "quad " << q << " vertex " << i;
             EXPECT_NEAR(p.y, expected[i].y, 1e-4f) << "quad " << q << " vertex " << i;
         }

@@ -8,63 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "scene/Scene.h"
+#include "scene/SceneProbe.h"
 
 namespace pellmoor {
 namespace {
 
-// A 256-pixel square viewport maps whole and half art pixels to clip space and back exactly;
-// with artScale 1 and artAnchor 0 art pixels are viewport pixels.
-constexpr PellmoorViewport square{{256, 256}};
-constexpr float3 noon{1, 1, 1};
 constexpr float3 shadowColor{0.25f, 0.23f, 0.16f};
-
-float2 pixelOf(const Vertex& v) {
-    return {(v.position.x + 1) / 2 * square.size.x, (1 - v.position.y) / 2 * square.size.y};
-}
-
-float3 rgb(const Vertex& v) { return {v.color.x, v.color.y, v.color.z}; }
-
-struct Rect {
-    float x0, y0, x1, y1;
-    float3 color;
-};
-
-// Every six vertices after `first` are one rect; its corners are vertices 0 and 2.
-std::vector<Rect> rectsOf(const Scene& s, size_t first) {
-    std::vector<Rect> out;
-    for (size_t i = first; i + 6 <= s.vertices.size(); i += 6) {
-        const float2 a = pixelOf(s.vertices[i]), c = pixelOf(s.vertices[i + 2]);
-        out.push_back({a.x, a.y, c.x, c.y, rgb(s.vertices[i])});
-    }
-    return out;
-}
-
-// Turns the drawn rects back into text-art rows relative to `origin`, one character per art
-// pixel, naming each pixel by the palette letter of its colour ('?' for a colour not in the
-// palette, '#' where two rects overlap). Rows end at their last drawn pixel.
-std::vector<std::string> pictureOf(const Scene& s, Palette palette, float2 origin) {
-    std::vector<std::string> rows;
-    for (const Rect& r : rectsOf(s, 6)) {
-        EXPECT_FLOAT_EQ(r.y1 - r.y0, 1) << "every figure pixel row is one art pixel high";
-        const auto row = static_cast<long>(std::lround(r.y0 - origin.y));
-        const auto from = static_cast<long>(std::lround(r.x0 - origin.x));
-        const auto to = static_cast<long>(std::lround(r.x1 - origin.x));
-        if (row < 0 || from < 0) {
-            ADD_FAILURE() << "pixel above or left of the origin at " << r.x0 << ", " << r.y0;
-            continue;
-        }
-        char letter = '?';
-        for (const PaletteEntry& e : palette) {
-            if (e.color == r.color) letter = e.letter;
-        }
-        if (rows.size() <= static_cast<size_t>(row)) rows.resize(row + 1);
-        std::string& line = rows[row];
-        if (line.size() < static_cast<size_t>(to)) line.resize(to, ' ');
-        for (long x = from; x < to; ++x) line[x] = line[x] == ' ' ? letter : '#';
-    }
-    return rows;
-}
 
 std::vector<std::string> strings(std::initializer_list<Rows> parts) {
     std::vector<std::string> out;
@@ -91,17 +40,12 @@ void expectShadow(const Scene& s, float2 at, float width, float depth) {
         b{at.x + 1, at.y + depth};
     const std::array<float2, 6> expected{l, t, r, l, r, b};
     for (size_t i = 0; i < 6; ++i) {
-        const float2 p = pixelOf(s.vertices[i]);
+        const float2 p = pixelOf(s.vertices[i], s);
         EXPECT_FLOAT_EQ(p.x, expected[i].x) << "shadow vertex " << i;
         EXPECT_FLOAT_EQ(p.y, expected[i].y) << "shadow vertex " << i;
         EXPECT_EQ(rgb(s.vertices[i]), shadowColor);
     }
 }
-
-struct StatedRow {
-    std::string_view text;
-    size_t length;
-};
 
 // ---- World player ----------------------------------------------------------------------------
 
@@ -332,14 +276,15 @@ TEST(Hare, FacingLeftMirrorsFacingRightAboutTheFootPoint) {
                 Scene right(noon, square), left(noon, square);
                 right.hare(at, h.stage, frame, lift, false);
                 left.hare(at, h.stage, frame, lift, true);
-                auto key = [](const Rect& r) {
-                    return std::tuple(r.y0, r.x0, r.x1, r.y1, r.color.x, r.color.y, r.color.z);
+                // Each box by its corners: top, left, right, bottom, then its colour.
+                auto key = [](float x0, float x1, const Box& r) {
+                    return std::tuple(r.y, x0, x1, r.y + r.h, r.color.x, r.color.y, r.color.z);
                 };
                 std::vector<std::tuple<float, float, float, float, float, float, float>> a, b;
-                for (const Rect& r : rectsOf(right, 6)) {
-                    a.push_back(key({2 * at.x - r.x1, r.y0, 2 * at.x - r.x0, r.y1, r.color}));
+                for (const Box& r : boxesOf(right, 1)) {
+                    a.push_back(key(2 * at.x - (r.x + r.w), 2 * at.x - r.x, r));
                 }
-                for (const Rect& r : rectsOf(left, 6)) b.push_back(key(r));
+                for (const Box& r : boxesOf(left, 1)) b.push_back(key(r.x, r.x + r.w, r));
                 std::sort(a.begin(), a.end());
                 std::sort(b.begin(), b.end());
                 ASSERT_FALSE(a.empty());

@@ -4,15 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/Scene.h"
+#include "scene/SceneProbe.h"
 
 namespace pellmoor {
 namespace {
-
-// Back from clip space to viewport pixels, to state expectations in pixels.
-float2 pixelOf(const Vertex& v, const Scene& s) {
-    return {(v.position.x + 1) / 2 * s.viewport.size.x, (1 - v.position.y) / 2 * s.viewport.size.y};
-}
 
 struct PixelRect {
     float2 topLeft;

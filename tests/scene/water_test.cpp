@@ -3,25 +3,16 @@
 #include <array>
 #include <vector>
 
-#include "scene/Scene.h"
+#include "scene/SceneProbe.h"
 
 namespace pellmoor {
 namespace {
-
-// With a 256-pixel square viewport, artScale 1 and artAnchor 0, art pixels read back exactly.
-constexpr PellmoorViewport square{{256, 256}};
-constexpr float3 noon{1, 1, 1};
-constexpr float3 night{0.43f, 0.51f, 0.76f};
 
 constexpr float3 ice{0.52f, 0.64f, 0.66f};
 constexpr float3 shallowWater{0.30f, 0.43f, 0.37f};
 constexpr float3 deepWater{0.18f, 0.34f, 0.37f};
 constexpr float3 ripple{0.63f, 0.87f, 0.68f};
 constexpr float3 sparkle{0.93f, 0.85f, 0.53f};
-
-float2 pixelOf(const Vertex& v) {
-    return {(v.position.x + 1) / 2 * square.size.x, (1 - v.position.y) / 2 * square.size.y};
-}
 
 void expectColor(const Vertex& v, float3 rgb, float alpha) {
     EXPECT_NEAR(v.color.x, rgb.x, 1e-6f);
@@ -36,7 +27,7 @@ void expectOutline(const Scene& s, size_t first, std::array<float2, 4> outline) 
     const auto [a, b, c, d] = outline;
     const std::array<float2, 6> expected{a, b, c, a, c, d};
     for (size_t i = 0; i < 6; ++i) {
-        const float2 p = pixelOf(s.vertices[first + i]);
+        const float2 p = pixelOf(s.vertices[first + i], s);
         EXPECT_NEAR(p.x, expected[i].x, 1e-4f) << "vertex " << first + i;
         EXPECT_NEAR(p.y, expected[i].y, 1e-4f) << "vertex " << first + i;
     }
