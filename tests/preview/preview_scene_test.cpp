@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "preview/Preview.h"
-#include "scene/Scene.h"
+#include "scene/SceneProbe.h"
 
 namespace pellmoor {
 namespace {
@@ -16,8 +16,6 @@ std::vector<float2> positions(const Scene& scene) {
     for (const Vertex& v : scene.vertices) result.push_back(v.position);
     return result;
 }
-
-float3 rgb(const Vertex& v) { return {v.color.x, v.color.y, v.color.z}; }
 
 // Vertex lists match: colours exactly, positions within rounding.
 void expectSameVertices(const std::vector<Vertex>& actual, const std::vector<Vertex>& expected,

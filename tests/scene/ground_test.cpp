@@ -4,38 +4,17 @@
 #include <vector>
 
 #include "scene/Ground.h"
-#include "scene/Scene.h"
+#include "scene/SceneProbe.h"
 
 namespace pellmoor {
 namespace {
 
 constexpr int64_t summerNoon = 30960;          // day 21, 12:00
 constexpr int64_t summerNight = summerNoon + 600;  // 22:00
-constexpr float3 nightLight{0.43f, 0.51f, 0.76f};
-
-float2 centre(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
-
-World quietWorld(int64_t minute, float2 player) {
-    World w;
-    w.minute = minute;
-    w.position = player;
-    w.hares.animals.clear();
-    return w;
-}
-
-Camera cameraOn(Cell c) {
-    return {Camera::project(centre(c), World::elevation(centre(c))), PellmoorViewport::standard()};
-}
 
 Scene compose(const World& w, Cell cell, int64_t frame = 0) {
     return Scene(w, frame, cameraOn(cell), std::vector<Cell>{cell}, 0, 1, false);
 }
-
-float2 pixelOf(const Vertex& v, const Scene& s) {
-    return {(v.position.x + 1) / 2 * s.viewport.size.x, (1 - v.position.y) / 2 * s.viewport.size.y};
-}
-
-float3 rgb(const Vertex& v) { return {v.color.x, v.color.y, v.color.z}; }
 
 void expectColor(float3 actual, float3 expected, const char* what = "") {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f) << what;
@@ -108,7 +87,7 @@ TEST(GroundTile, FlatCellsDrawTheirCoverColourUnderLightAndFog) {
     };
     const Case cases[] = {
         {"summer ground", {19, 25}, summerNoon, {19, 24}, {0.43f, 0.54f, 0.28f}},
-        {"ground at night", {19, 25}, summerNight, {19, 24}, float3{0.43f, 0.54f, 0.28f} * nightLight},
+        {"ground at night", {19, 25}, summerNight, {19, 24}, float3{0.43f, 0.54f, 0.28f} * night},
         {"ground 9 away", {19, 25}, summerNoon, {10, 25}, float3{0.43f, 0.54f, 0.28f} * (2.0f / 3)},
         {"raised plateau", {0, 0}, summerNoon, {0, 1}, {0.43f, 0.54f, 0.28f}},
         {"winter plateau", {0, 0}, 10800, {0, 1}, {0.72f, 0.79f, 0.79f}},
@@ -347,9 +326,9 @@ TEST(Landmarks, HearthFireGlowsAtNightButFades) {
         float fog;
     };
     const Case cases[] = {
-        {summerNight, {4, 9}, nightLight, 1},
+        {summerNight, {4, 9}, night, 1},
         {summerNoon, {4, 9}, {1, 1, 1}, 1},
-        {summerNight, {4, 19}, nightLight, 2.0f / 3},
+        {summerNight, {4, 19}, night, 2.0f / 3},
     };
     for (const Case& c : cases) {
         const Scene s = compose(quietWorld(c.minute, c.player), hearthCell);

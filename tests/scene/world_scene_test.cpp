@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "scene/Scene.h"
+#include "scene/SceneProbe.h"
 
 namespace pellmoor {
 namespace {
@@ -14,27 +14,9 @@ namespace {
 constexpr int64_t summerNoon = 30960;
 constexpr int64_t winterNoon = 10800;
 
-float2 centre(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
-
-// A world with no hares and the player standing at `player`.
-World quietWorld(int64_t minute, float2 player) {
-    World w;
-    w.minute = minute;
-    w.position = player;
-    w.hares.animals.clear();
-    return w;
-}
-
-// A camera whose centre shows `c` at the player anchor of the standard viewport.
-Camera cameraOn(Cell c) {
-    return {Camera::project(centre(c), World::elevation(centre(c))), PellmoorViewport::standard()};
-}
-
 Scene compose(const World& w, const Camera& camera, std::vector<Cell> cells, int64_t frame = 0) {
     return Scene(w, frame, camera, cells, 0, 1, false);
 }
-
-float3 rgb(const Vertex& v) { return {v.color.x, v.color.y, v.color.z}; }
 
 // A scene in the state the world scene leaves for drawing a cell's scenery (scale 2) or its
 // figures (scale 1), to draw the expected sprite into.
@@ -73,7 +55,7 @@ TEST(WorldScene, EmptyCellListStillTakesTheLightOfTheHour) {
         int64_t minute;
         float3 light;
     };
-    const float3 day{1, 1, 1}, night{0.43f, 0.51f, 0.76f};
+    const float3 day = noon;
     const Case cases[] = {
         {6720, day},                   // the start: 16:00
         {5 * 60 + 59, night},          // 05:59
