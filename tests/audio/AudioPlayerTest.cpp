@@ -6,37 +6,31 @@
 #include <vector>
 
 #include "audio/SoundFiles.h"
+#include "support/TempDir.h"
 
 namespace pellmoor {
 namespace {
 
-using testing::ScratchDir;
-
-// Mixes `seconds` of the loopback output; returns the interleaved samples.
-std::vector<float> mix(AudioOutput& output, double seconds) {
-    std::vector<float> out(static_cast<size_t>(seconds * AudioOutput::loopbackRate) * 2);
-    output.render(out);
-    return out;
-}
+using testing::mix;
 
 class AudioPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         output = AudioOutput::openLoopback();
-        std::filesystem::create_directories(bundle.path / "Audio");
+        std::filesystem::create_directories(bundle.path() / "Audio");
     }
     AudioPlayer tone(std::string_view name, double seconds, bool loop) {
-        testing::writeTone(bundle.path / "Audio" / (std::string(name) + ".ogg"), seconds);
-        return AudioPlayer::load(bundle.path, name, loop);
+        testing::writeTone(bundle.path() / "Audio" / (std::string(name) + ".ogg"), seconds);
+        return AudioPlayer::load(bundle.path(), name, loop);
     }
 
-    ScratchDir bundle;
+    TempDir bundle;
     std::unique_ptr<AudioOutput> output;
 };
 
 TEST_F(AudioPlayerTest, MissingFileIsNamedByItsBundlePath) {
     try {
-        AudioPlayer::load(bundle.path, "orchard-air", true);
+        AudioPlayer::load(bundle.path(), "orchard-air", true);
         FAIL() << "loading a missing file succeeded";
     } catch (const AudioError& e) {
         EXPECT_STREQ(e.what(), "missing audio file Audio/orchard-air.ogg");
@@ -44,8 +38,8 @@ TEST_F(AudioPlayerTest, MissingFileIsNamedByItsBundlePath) {
 }
 
 TEST_F(AudioPlayerTest, BrokenFilesFailWithThePathAndTheDecodersReason) {
-    testing::writeTone(bundle.path / "whole.ogg", 0.5);
-    const std::string whole = testing::readBytes(bundle.path / "whole.ogg");
+    testing::writeTone(bundle.path() / "whole.ogg", 0.5);
+    const std::string whole = testing::readBytes(bundle.path() / "whole.ogg");
     const struct {
         const char* what;
         std::string bytes;
@@ -56,9 +50,9 @@ TEST_F(AudioPlayerTest, BrokenFilesFailWithThePathAndTheDecodersReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::writeBytes(bundle.path / "Audio" / "night-phrase.ogg", c.bytes);
+        testing::writeBytes(bundle.path() / "Audio" / "night-phrase.ogg", c.bytes);
         try {
-            AudioPlayer::load(bundle.path, "night-phrase", true);
+            AudioPlayer::load(bundle.path(), "night-phrase", true);
             FAIL() << "a broken file loaded";
         } catch (const AudioError& e) {
             const std::string message = e.what();

@@ -10,27 +10,22 @@
 #include "audio/SoundFiles.h"
 #include "platform/Clock.h"
 #include "platform/Resources.h"
+#include "support/TempDir.h"
 
 namespace pellmoor {
 namespace {
 
 using Cue = PellmoorAudio::Cue;
-using testing::ScratchDir;
+using testing::mix;
 
 constexpr int64_t autumn = 0, winter = 10080, spring = 20160, summer = 30240;
 int64_t at(int64_t season, int64_t hour) { return season + hour * 60; }
-
-std::vector<float> mix(AudioOutput& output, double seconds) {
-    std::vector<float> out(static_cast<size_t>(seconds * AudioOutput::loopbackRate) * 2);
-    output.render(out);
-    return out;
-}
 
 class PellmoorAudioTest : public ::testing::Test {
 protected:
     PellmoorAudioTest() { testing::writeToneBundle(bundle()); }
 
-    std::filesystem::path bundle() const { return scratch.path / "Pellmoor_Pellmoor.bundle"; }
+    std::filesystem::path bundle() const { return scratch / "Pellmoor_Pellmoor.bundle"; }
     std::unique_ptr<PellmoorAudio> make() {
         return std::make_unique<PellmoorAudio>(AudioOutput::openLoopback(), bundle(),
                                                [this] { return now; });
@@ -41,7 +36,7 @@ protected:
         audio.update(world);
     }
 
-    ScratchDir scratch;
+    TempDir scratch;
     double now = 100.0;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
-// Helpers for the audio tests: scratch bundles of short tones, and reading sound back.
+// Helpers for the audio tests: bundles of short tones, and reading sound back.
 #include <sndfile.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,24 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/AudioPlayer.h"
+
 namespace pellmoor::testing {
 
-// A directory that is removed with everything in it when the test ends.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellmoor-audio-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    std::filesystem::path path;
-};
+// Mixes `seconds` of the loopback output; returns the interleaved samples.
+inline std::vector<float> mix(AudioOutput& output, double seconds) {
+    std::vector<float> out(static_cast<size_t>(seconds * AudioOutput::loopbackRate) * 2);
+    output.render(out);
+    return out;
+}
 
 // A steady stereo sine tone as Ogg Vorbis, 44.1 kHz.
 inline void writeTone(const std::filesystem::path& file, double seconds, double hz = 440.0,
