@@ -30,8 +30,10 @@ float4 shaded(const Scene& s, float3 color, bool lit, float alpha) {
     return {c.x * s.fog, c.y * s.fog, c.z * s.fog, alpha};
 }
 
-// Two triangles a-b-c and a-c-d, points already in clip space.
-void emit(Scene& s, float2 a, float2 b, float2 c, float2 d, float4 color) {
+// Two triangles a-b-c and a-c-d, points already in clip space. The colour travels as one
+// vector register: split into halves it would be stored and reloaded whole for every vertex.
+void emit(Scene& s, float2 a, float2 b, float2 c, float2 d, Lanes rgba) {
+    const float4 color{rgba[0], rgba[1], rgba[2], rgba[3]};
     std::vector<Vertex>& v = s.vertices;
     v.push_back({a, color});
     v.push_back({b, color});
@@ -49,7 +51,8 @@ void appendQuad(Scene& s, float2 a, float2 b, float2 c, float2 d, float4 color) 
     const Lanes qy = (y - s.artAnchor.y) * s.artScale + s.artAnchor.y;
     const Lanes ax = qx / s.viewport.size.x, ay = qy / s.viewport.size.y;
     const Lanes cx = 2 * ax - 1, cy = 1 - 2 * ay;
-    emit(s, {cx[0], cy[0]}, {cx[1], cy[1]}, {cx[2], cy[2]}, {cx[3], cy[3]}, color);
+    emit(s, {cx[0], cy[0]}, {cx[1], cy[1]}, {cx[2], cy[2]}, {cx[3], cy[3]},
+         Lanes{color.x, color.y, color.z, color.w});
 }
 
 // The same for an upright rectangle, which has only two distinct x and two distinct y values:
@@ -61,7 +64,8 @@ void appendRect(Scene& s, float x, float y, float width, float height, float4 co
     const Lanes t = 2 * (((p - k) * s.artScale + k) / w);
     const Lanes across = t - 1, down = 1 - t;
     const float left = across[0], right = across[1], top = down[2], bottom = down[3];
-    emit(s, {left, top}, {right, top}, {right, bottom}, {left, bottom}, color);
+    emit(s, {left, top}, {right, top}, {right, bottom}, {left, bottom},
+         Lanes{color.x, color.y, color.z, color.w});
 }
 
 // Linear search: sprite palettes hold a handful of letters.
