@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "support/TempDir.h"
 
 namespace pellmoor {
 namespace {
@@ -14,13 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SettingsFixture : testing::Test {
-    fs::path root;
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pellmoor-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override { fs::remove_all(root); }
+    TempDir temp;
+    const fs::path root = temp.path();
     fs::path file() const { return root / "pellmoor" / "settings.ini"; }
     void write(const std::string& contents) const {
         fs::create_directories(file().parent_path());
