@@ -1,0 +1,67 @@
+// The game's own work per world frame: clock, movement, hares, reveal, HUD layout and the
+// scene, and with it the upload and draw submission of the vertex list.
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include "app/Game.h"
+#include "app/render/Renderer.h"
+#include "platform/HeadlessGL.h"
+
+namespace pellmoor {
+namespace {
+
+// A player who walks to and fro across open ground, a new key every four seconds.
+struct Walker {
+    double seconds = 100;
+    Game game{false, false, [this] { return seconds; }, PellmoorLanguage::english,
+              ShortcutLabels::fallback()};
+    int64_t frames = 0;
+
+    Walker() {
+        game.contentWidth = [](HudLabel) { return 300.0f; };
+        game.updateHUD();
+    }
+    void frame(float width, float height) {
+        static constexpr uint16_t keys[] = {key::d, key::s, key::a, key::w};
+        if (frames % 240 == 0) {
+            game.held.clear();
+            game.input({keys[(frames / 240) % 4], true, false, false});
+        }
+        ++frames;
+        seconds += 1.0 / 60;
+        game.draw(width, height);
+    }
+};
+
+void worldFrame(benchmark::State& state) {
+    const auto width = static_cast<float>(state.range(0));
+    const auto height = static_cast<float>(state.range(1));
+    Walker walker;
+    for (int i = 0; i < 120; ++i) walker.frame(width, height);
+    for (auto _ : state) {
+        walker.frame(width, height);
+        benchmark::DoNotOptimize(walker.game.scene.vertices.data());
+    }
+    state.counters["vertices"] = static_cast<double>(walker.game.scene.vertices.size());
+}
+BENCHMARK(worldFrame)->Args({1080, 612})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+void worldFrameAndUpload(benchmark::State& state) {
+    const auto width = static_cast<int>(state.range(0));
+    const auto height = static_cast<int>(state.range(1));
+    HeadlessGL context(width, height);
+    Renderer renderer = Renderer::create(loadShaderSource());
+    Walker walker;
+    for (int i = 0; i < 120; ++i) walker.frame(static_cast<float>(width), static_cast<float>(height));
+    for (auto _ : state) {
+        walker.frame(static_cast<float>(width), static_cast<float>(height));
+        renderer.draw(walker.game.scene.vertices, width, height);
+        glFlush();
+    }
+    glFinish();
+}
+BENCHMARK(worldFrameAndUpload)->Args({1080, 612})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pellmoor
