@@ -1,5 +1,7 @@
 // The pixel primitives every sprite is built from: each appends two finished triangles whose
 // positions are already in clip space and whose colours are already lit and fogged.
+#include <optional>
+
 #include "scene/Scene.h"
 
 namespace pellmoor {
@@ -43,29 +45,41 @@ void emit(Scene& s, float2 a, float2 b, float2 c, float2 d, Lanes rgba) {
     v.push_back({d, color});
 }
 
-// Each art point p goes to viewport pixels magnified about the anchor,
-// q = (p - anchor) * scale + anchor, then to clip space, (2 q.x / w - 1, 1 - 2 q.y / h).
-void appendQuad(Scene& s, float2 a, float2 b, float2 c, float2 d, float4 color) {
-    const Lanes x{a.x, b.x, c.x, d.x}, y{a.y, b.y, c.y, d.y};
-    const Lanes qx = (x - s.artAnchor.x) * s.artScale + s.artAnchor.x;
-    const Lanes qy = (y - s.artAnchor.y) * s.artScale + s.artAnchor.y;
-    const Lanes ax = qx / s.viewport.size.x, ay = qy / s.viewport.size.y;
-    const Lanes cx = 2 * ax - 1, cy = 1 - 2 * ay;
-    emit(s, {cx[0], cy[0]}, {cx[1], cy[1]}, {cx[2], cy[2]}, {cx[3], cy[3]},
-         Lanes{color.x, color.y, color.z, color.w});
+// Each art coordinate p goes to viewport pixels magnified about the anchor,
+// q = (p - anchor) * scale + anchor, then to clip space, 2 q / w - 1 across and 1 - 2 q / h
+// down. This is the shared part, 2 q / size, for lanes holding x or y values alike.
+Lanes doubledFraction(const Scene& s, Lanes p, Lanes anchor, Lanes size) {
+    return 2 * (((p - anchor) * s.artScale + anchor) / size);
 }
 
-// The same for an upright rectangle, which has only two distinct x and two distinct y values:
-// they share one pass of the transform, lanes left, right, top, bottom.
+Lanes clipAcross(const Scene& s, Lanes x) {
+    const float k = s.artAnchor.x, w = s.viewport.size.x;
+    return doubledFraction(s, x, Lanes{k, k, k, k}, Lanes{w, w, w, w}) - 1;
+}
+
+Lanes clipDown(const Scene& s, Lanes y) {
+    const float k = s.artAnchor.y, h = s.viewport.size.y;
+    return 1 - doubledFraction(s, y, Lanes{k, k, k, k}, Lanes{h, h, h, h});
+}
+
+Lanes rgba(float4 c) { return Lanes{c.x, c.y, c.z, c.w}; }
+
+void appendQuad(Scene& s, float2 a, float2 b, float2 c, float2 d, float4 color) {
+    const Lanes cx = clipAcross(s, Lanes{a.x, b.x, c.x, d.x});
+    const Lanes cy = clipDown(s, Lanes{a.y, b.y, c.y, d.y});
+    emit(s, {cx[0], cy[0]}, {cx[1], cy[1]}, {cx[2], cy[2]}, {cx[3], cy[3]}, rgba(color));
+}
+
+// An upright rectangle has only two distinct x and two distinct y values: they share one pass
+// of the transform, lanes left, right, top, bottom.
 void appendRect(Scene& s, float x, float y, float width, float height, float4 color) {
-    const float2 anchor = s.artAnchor, size = s.viewport.size;
-    const Lanes p{x, x + width, y, y + height};
-    const Lanes k{anchor.x, anchor.x, anchor.y, anchor.y}, w{size.x, size.x, size.y, size.y};
-    const Lanes t = 2 * (((p - k) * s.artScale + k) / w);
+    const float2 k = s.artAnchor, size = s.viewport.size;
+    const Lanes t = doubledFraction(s, Lanes{x, x + width, y, y + height},
+                                    Lanes{k.x, k.x, k.y, k.y},
+                                    Lanes{size.x, size.x, size.y, size.y});
     const Lanes across = t - 1, down = 1 - t;
     const float left = across[0], right = across[1], top = down[2], bottom = down[3];
-    emit(s, {left, top}, {right, top}, {right, bottom}, {left, bottom},
-         Lanes{color.x, color.y, color.z, color.w});
+    emit(s, {left, top}, {right, top}, {right, bottom}, {left, bottom}, rgba(color));
 }
 
 // Linear search: sprite palettes hold a handful of letters.
@@ -102,7 +116,21 @@ void Scene::stamp(Rows rows, Palette palette, float2 origin) {
 
 // Walks the runs of the row in place (the same runs chunkedPixels yields) so that stamping
 // allocates nothing; characters missing from the palette are transparent but keep their width.
+// Each opaque run is the rectangle rect() would draw, one pixel high. All runs of the row share
+// its top and bottom, so those go through the transform once, and the runs' left and right
+// edges go through it two runs at a time.
 void Scene::stampRow(std::string_view row, Palette palette, float2 origin) {
+    const Lanes down = clipDown(*this, Lanes{origin.y, origin.y + 1, 0, 0});
+    const float top = down[0], bottom = down[1];
+    auto emitRun = [&](float left, float right, Lanes color) {
+        emit(*this, {left, top}, {right, top}, {right, bottom}, {left, bottom}, color);
+    };
+    // An opaque run waiting for a second one to share the transform.
+    struct Waiting {
+        float left, right;
+        Lanes color;
+    };
+    std::optional<Waiting> waiting;
     int64_t s = 0;
     size_t i = 0;
     while (i < row.size()) {
@@ -111,11 +139,24 @@ void Scene::stampRow(std::string_view row, Palette palette, float2 origin) {
         while (end < row.size() && row[end] == c) ++end;
         const auto w = static_cast<int64_t>(end - i);
         if (const PaletteEntry* entry = find(palette, c)) {
-            rect({origin.x + static_cast<float>(s), origin.y}, static_cast<float>(w), 1,
-                 entry->color, true);
+            const float left = origin.x + static_cast<float>(s);
+            const float right = left + static_cast<float>(w);
+            const Lanes color = rgba(shaded(*this, entry->color, true, 1));
+            if (waiting) {
+                const Lanes x = clipAcross(*this, Lanes{waiting->left, waiting->right, left, right});
+                emitRun(x[0], x[1], waiting->color);
+                emitRun(x[2], x[3], color);
+                waiting.reset();
+            } else {
+                waiting = Waiting{left, right, color};
+            }
         }
         s += w;
         i = end;
+    }
+    if (waiting) {
+        const Lanes x = clipAcross(*this, Lanes{waiting->left, waiting->right, 0, 0});
+        emitRun(x[0], x[1], waiting->color);
     }
 }
 
