@@ -118,6 +118,10 @@ struct FrameValues {
     std::array<const Hare*, maxHares> hares{};
     std::array<Cell, maxHares> hareCells{};
     size_t hareCount = 0;
+    Cell nearbyCell = nearby ? cellOf(*nearby) : Cell{};
+    Cell portal = cellOf(WorldInteraction::portal);
+    Cell sluice = cellOf(WorldInteraction::sluice);
+    Cell hearth = cellOf(WorldInteraction::hearth);
 };
 
 void groupNearHares(FrameValues& f) {
@@ -156,8 +160,8 @@ void drawScenery(Scene& scene, const FrameValues& f, const GroundCell& g) {
     const float2 a = g.anchor;
     const bool winter = f.season == Season::winter;
     if (std::ranges::find(stakeCells, c) != stakeCells.end()) stakeGroup(scene, a);
-    if (f.nearby && cellOf(*f.nearby) == c) scene.interactionGlow(a, f.frame);
-    if (c == cellOf(WorldInteraction::portal)) scene.arch(a);
+    if (f.nearby && f.nearbyCell == c) scene.interactionGlow(a, f.frame);
+    if (c == f.portal) scene.arch(a);
     if (g.cover == World::Cover::marsh && g.seed % 3 != 0) scene.reeds(a, winter, g.seed);
     const std::optional<World::Conifer> conifer = g.conifer;
     if (conifer == World::Conifer::spruce) {
@@ -171,8 +175,8 @@ void drawScenery(Scene& scene, const FrameValues& f, const GroundCell& g) {
         // Bare winter trees until the revived lake has fed them for an hour.
         scene.tree(a, f.revived ? f.season : Season::winter, f.revived, c.x % 3 - 1);
     }
-    if (c == cellOf(WorldInteraction::sluice)) sluiceFrame(scene, a, f.world.sluiceOpenedAt.has_value());
-    if (c == cellOf(WorldInteraction::hearth)) hearth(scene, a, f.frame);
+    if (c == f.sluice) sluiceFrame(scene, a, f.world.sluiceOpenedAt.has_value());
+    if (c == f.hearth) hearth(scene, a, f.frame);
 }
 
 void drawHares(Scene& scene, const FrameValues& f, Cell c) {
