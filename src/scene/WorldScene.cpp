@@ -95,13 +95,17 @@ float cornerHeight(int64_t x, int64_t y) {
     return inside ? table[y * n + x] : cornerHeightOf(x, y);
 }
 
-// The cell's corners on screen, top, right, bottom, left: the same points the camera gives.
-std::array<float2, 4> tileCorners(const Camera& camera, Cell c) {
+// The cell's corners, top, right, bottom, left, at the points the camera gives them, halved
+// about the anchor so that the magnification lands them back on those points.
+std::array<float2, 4> tileCorners(const Camera& camera, Cell c, float2 anchor) {
     const float x = static_cast<float>(c.x), y = static_cast<float>(c.y);
-    return {camera.screen({x - 0.5f, y - 0.5f}, cornerHeight(c.x, c.y)),
-            camera.screen({x + 0.5f, y - 0.5f}, cornerHeight(c.x + 1, c.y)),
-            camera.screen({x + 0.5f, y + 0.5f}, cornerHeight(c.x + 1, c.y + 1)),
-            camera.screen({x - 0.5f, y + 0.5f}, cornerHeight(c.x, c.y + 1))};
+    auto art = [&](float2 point, float height) {
+        return anchor + (camera.screen(point, height) - anchor) * 0.5f;
+    };
+    return {art({x - 0.5f, y - 0.5f}, cornerHeight(c.x, c.y)),
+            art({x + 0.5f, y - 0.5f}, cornerHeight(c.x + 1, c.y)),
+            art({x + 0.5f, y + 0.5f}, cornerHeight(c.x + 1, c.y + 1)),
+            art({x - 0.5f, y + 0.5f}, cornerHeight(c.x, c.y + 1))};
 }
 
 // Everything the cells share, worked out once per frame.
@@ -201,9 +205,13 @@ void drawCell(Scene& scene, const FrameValues& f, Cell c, float stride, int64_t 
     scene.artAnchor = a;
     scene.artScale = 2;
 
-    GroundCell g{c, a, tileCorners(f.camera, c), here.cover, here.seed, here.trail, here.conifer};
-    // Halved about the anchor, so the magnification lands them on the projected corners.
-    for (float2& corner : g.corners) corner = a + (corner - a) * 0.5f;
+    const GroundCell g{.cell = c,
+                       .anchor = a,
+                       .corners = tileCorners(f.camera, c, a),
+                       .cover = here.cover,
+                       .seed = here.seed,
+                       .trail = here.trail,
+                       .conifer = here.conifer};
 
     if (g.cover == World::Cover::shallowWater || g.cover == World::Cover::deepWater) {
         drawWater(scene, f, g);
