@@ -48,6 +48,14 @@ std::optional<std::string> capture(const std::string& command) {
 
 bool run(const std::string& command) { return capture(command).has_value(); }
 
+// The toolkit, fontconfig and the GL driver keep allocations until the process ends by
+// design, so a sanitized game would report them at exit; our own code's leaks are caught by
+// the tests that run it in-process.
+std::string withoutLeakCheck() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") + ":detect_leaks=0";
+}
+
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
             int keepFd = -1, const std::string& errorFile = "/dev/null") {
     const pid_t pid = fork();
@@ -254,7 +262,7 @@ protected:
         argv.insert(argv.end(), flags.begin(), flags.end());
         game_ = spawn(argv,
                       {"GTK_A11Y=none", "XDG_CONFIG_HOME=" + (home_ / "config").string(),
-                       "DISPLAY=" + display_},
+                       "DISPLAY=" + display_, withoutLeakCheck()},
                       -1, (home_ / "stderr.txt").string());
         const auto found = capture("timeout 20 xdotool search --sync --onlyvisible --pid " +
                                    std::to_string(game_) + " 2>/dev/null | head -1");
@@ -423,12 +431,19 @@ TEST_F(WindowTest, PromptNamesTheInteractKeyOfTheCurrentLayout) {
     const int x0 = 360, y0 = 420, x1 = 600, y1 = 455;
     const Picture latin = shot();
     ASSERT_GT(whitePixels(latin, x0, y0, x1, y1), 60) << "no prompt";
+    // The relabelling reaches the screen within a few frames; a loaded machine may take longer.
+    const auto settle = [&](const Picture& from, bool changed) {
+        Picture now = shot();
+        for (int i = 0; i < 50 && (changedText(from, now, x0, y0, x1, y1) > 15) != changed; ++i) {
+            std::this_thread::sleep_for(200ms);
+            now = shot();
+        }
+        return now;
+    };
     ASSERT_TRUE(run("setxkbmap -layout ua"));
-    std::this_thread::sleep_for(800ms);
-    const Picture cyrillic = shot();
+    const Picture cyrillic = settle(latin, true);
     ASSERT_TRUE(run("setxkbmap -layout us"));
-    std::this_thread::sleep_for(800ms);
-    const Picture back = shot();
+    const Picture back = settle(latin, false);
     // Only the key name changes: "[У]" instead of "[E]", and back.
     EXPECT_GT(changedText(latin, cyrillic, x0, y0, x1, y1), 15);
     EXPECT_LT(changedText(latin, back, x0, y0, x1, y1), 5);
