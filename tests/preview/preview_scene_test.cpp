@@ -151,6 +151,8 @@ TEST(ScaleStudyScene, DrawsSubjectsFromTheBackByTheirFeet) {
         {{150, 134}, "pfh"},
         {{150, 140}, "phf"},
         {{250, 98}, "fph"},
+        // Standing on the hare's spot still draws the hare, after the figure.
+        {{233, 134}, "pfh"},
     };
     for (const Case& c : cases) {
         ScalePreview study;
