@@ -153,8 +153,6 @@ void Game::previewInput(const KeyEvent& event) {
     updateHUD();
 }
 
-void Game::shiftChanged(bool down) { usingShift = down; }
-
 void Game::focusLost() {
     held.clear();
     usingShift = false;

@@ -80,8 +80,6 @@ public:
     void draw(float width, float height);
     void advance(int64_t minutes);
     void input(const KeyEvent& event);
-    // A modifier changed.
-    void shiftChanged(bool down);
     // The window went to the background: nothing stays held or steering.
     void focusLost();
     void mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MousePhase phase);

@@ -148,8 +148,6 @@ TEST_F(GameFixture, EveryKeyEventCarriesShiftAndFreshPressesRefreshTheHud) {
     EXPECT_TRUE(game.usingShift);
     game.input(release(key::d));
     EXPECT_FALSE(game.usingShift);
-    game.shiftChanged(true);
-    EXPECT_TRUE(game.usingShift);
     const uint64_t before = game.texts.revision;
     game.input(press(key::space));
     EXPECT_EQ(game.texts.revision, before + 1);
