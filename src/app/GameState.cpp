@@ -5,7 +5,6 @@
 namespace pellmoor {
 
 namespace {
-constexpr int64_t minutesPerDay = 1440;
 // Minutes after the sluice opens at which the lake is back, and the pears bear fruit.
 constexpr int64_t revivedAfter = 45;
 constexpr int64_t fruitingAfter = 60;
@@ -25,7 +24,7 @@ bool GameState::advance(int64_t n) {
         wasFruiting = old - *world.sluiceOpenedAt >= fruitingAfter;
     }
     world.minute = old + n;
-    world.hares.advance(old / minutesPerDay, (old + n) / minutesPerDay);
+    world.hares.advance(dayNumber(old), dayNumber(old + n));
     if (!world.sluiceOpenedAt) return false;
     const int64_t since = world.minute - *world.sluiceOpenedAt;
     // One step across both moments shows only the later, fuller line.

@@ -250,7 +250,7 @@ void Scene::composeWorld(const World& world, int64_t frame, const Camera& camera
                   .camera = camera,
                   .frame = frame,
                   .season = world.season(),
-                  .day = world.minute / 1440,
+                  .day = dayNumber(world.minute),
                   .nearby = world.nearbyInteraction(),
                   .player = world.player(),
                   .revived = opened && world.minute - *opened >= 60};

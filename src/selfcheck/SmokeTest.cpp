@@ -185,13 +185,13 @@ void hares() {
     }
     check(newborns.size() == 3);
     h.minute = 24000;
-    for (const Hare& hare : newborns) check(growthStage(hare.bornOn, h.minute / 1440) == GrowthStage::juvenile);
+    for (const Hare& hare : newborns) check(growthStage(hare.bornOn, dayNumber(h.minute)) == GrowthStage::juvenile);
     h.minute = 28320;
     population.advance(16, 19);
     for (const Hare& hare : newborns) check(growthStage(hare.bornOn, 19) == GrowthStage::mature);
 
     h.minute += 161280;
-    population.advance(19, h.minute / 1440);
+    population.advance(19, dayNumber(h.minute));
     check(population.animals.size() == 12);
 }
 

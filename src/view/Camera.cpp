@@ -52,8 +52,8 @@ float2 Camera::project(float2 point, float height) {
 
 float2 Camera::screen(float2 point, float height) const {
     const float2 p = project(point, height);
-    return {(0.0f + viewport.size.x * 0.5f) + (p.x - center.x),
-            (p.y - center.y) + (viewport.size.y * 0.5f + 17.0f)};
+    const float2 anchor = viewport.playerAnchor();
+    return {anchor.x + (p.x - center.x), (p.y - center.y) + anchor.y};
 }
 
 float2 Camera::screen(Cell cell) const {
