@@ -99,6 +99,19 @@ inline void stop(pid_t pid) {
     }
 }
 
+// Polls `check` until it holds or `patience` runs out: a loaded machine may draw and write
+// slowly, so window tests wait for what they check instead of pausing for a fixed time.
+template <class Check>
+bool eventually(Check check, std::chrono::milliseconds patience = 20s,
+                std::chrono::milliseconds every = 100ms) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (!check()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(every);
+    }
+    return true;
+}
+
 inline std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
