@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "text/ComfortTexts.h"
+
 namespace pellmoor {
 
 namespace {
@@ -192,6 +194,16 @@ void Game::mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MouseP
     }
 }
 
+std::optional<bool> Game::pointsAtObject(float2 point, PellmoorViewport viewport) {
+    if (artPreview) return false;
+    if (guidingMouse) return std::nullopt;
+    camera.viewport = viewport;
+    const auto target = camera.interaction(point, exploration.seen);
+    if (!target) return false;
+    // The click's own rule: used from where the player stands, or walked up to by a route.
+    return isInReach(*target, world.player()) || !exploration.approach(*target, world.player()).empty();
+}
+
 void Game::setDestination(float2 at) {
     const auto cell = camera.pick(at, exploration.visible);
     if (!cell) return;
@@ -307,5 +319,9 @@ bool Game::selectLanguage(std::string_view raw) {
 }
 
 std::string Game::controlsText() const { return controls(language, shortcutLabels); }
+
+std::string Game::controlsSheet() const {
+    return controlsText() + "\n" + std::string(extraControls(language));
+}
 
 }  // namespace pellmoor

@@ -10,6 +10,7 @@
 #include "app/GameState.h"
 #include "app/Hud.h"
 #include "app/Keys.h"
+#include "app/Sound.h"
 #include "preview/Preview.h"
 #include "scene/Scene.h"
 #include "text/Language.h"
@@ -72,6 +73,8 @@ public:
     std::function<float(HudLabel)> contentWidth;
     // Remembers the language choice for the next launch.
     std::function<void(std::string_view)> storeLanguage;
+    // The sound menu's choices and where they go.
+    SoundControl sound;
 
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -83,6 +86,9 @@ public:
     // The window went to the background: nothing stays held or steering.
     void focusLost();
     void mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MousePhase phase);
+    // Whether a click at the point would use an object or walk up to it (the hand cursor);
+    // none while a drag steers, when the cursor stays as it is.
+    std::optional<bool> pointsAtObject(float2 point, PellmoorViewport viewport);
     void setDestination(float2 at);
     void updateMovement();
     void interact(WorldInteraction with);
@@ -92,6 +98,8 @@ public:
     bool selectLanguage(std::string_view raw);
     // The controls sheet: title, text and button, in the current language and layout.
     std::string controlsText() const;
+    // The sheet as shown: those four lines, then mute, screenshot and leaving full screen.
+    std::string controlsSheet() const;
 
     static std::map<uint16_t, float2> movementKeys();
 

@@ -62,8 +62,21 @@ PellmoorAudio::PellmoorAudio(std::unique_ptr<AudioOutput> output,
       music(loadMusic(bundle)),
       water(load(bundle, "channel-water", true)),
       sluiceRelease(load(bundle, "dusk-reversal", false)) {
-    air.setVolume(airVolume);
-    water.setVolume(0.0f);
+    for (Cue cue : allCues) musicGain[cue] = 0;
+    applyGains();
+}
+
+void PellmoorAudio::setMix(float musicVolume, float effectsVolume) {
+    musicScale = musicVolume;
+    effectsScale = effectsVolume;
+    applyGains();
+}
+
+void PellmoorAudio::applyGains() {
+    air.setVolume(airVolume * musicScale);
+    for (auto& [cue, player] : music) player.setVolume(musicGain.at(cue) * musicScale);
+    water.setVolume(waterLevel * effectsScale);
+    sluiceRelease.setVolume(releaseGain * effectsScale);
 }
 
 AudioPlayer PellmoorAudio::load(const std::filesystem::path& bundle, std::string_view name,
@@ -75,9 +88,7 @@ std::map<PellmoorAudio::Cue, AudioPlayer> PellmoorAudio::loadMusic(
     const std::filesystem::path& bundle) {
     std::map<Cue, AudioPlayer> players;
     for (Cue cue : allCues) {
-        AudioPlayer player = load(bundle, assetName(cue), true);
-        player.setVolume(0.0f);
-        players.emplace(cue, std::move(player));
+        players.emplace(cue, load(bundle, assetName(cue), true));
     }
     return players;
 }
@@ -93,12 +104,13 @@ void PellmoorAudio::update(const World& world) {
     lastUpdate = now;
     updateMusic(cueFor(world), static_cast<float>(elapsed));
     const float target = waterGain(world);
-    const float v = water.volume();
     const float approach = static_cast<float>(1.0 - std::exp(-waterApproachRate * elapsed));
-    water.setVolume(v + approach * (target - v));
-    if (world.sluiceOpenedAt.has_value() && !wasFlowing) {
+    waterLevel += approach * (target - waterLevel);
+    const bool released = world.sluiceOpenedAt.has_value() && !wasFlowing;
+    if (released) releaseGain = std::max(releaseShare * target, quietestRelease);
+    applyGains();
+    if (released) {
         sluiceRelease.rewind();
-        sluiceRelease.setVolume(std::max(releaseShare * target, quietestRelease));
         sluiceRelease.play();
     }
     wasFlowing = world.sluiceOpenedAt.has_value();
@@ -114,11 +126,12 @@ void PellmoorAudio::updateMusic(Cue cue, float elapsed) {
     const float ceiling = cue == Cue::night ? nightCeiling : musicCeiling;
     for (auto& [each, player] : music) {
         if (!player.playing()) continue;
+        float& gain = musicGain.at(each);
         if (each == cue) {
-            player.setVolume(std::min(player.volume() + step, ceiling));
+            gain = std::min(gain + step, ceiling);
         } else {
-            player.setVolume(std::max(player.volume() - step, 0.0f));
-            if (player.volume() == 0.0f) {
+            gain = std::max(gain - step, 0.0f);
+            if (gain == 0.0f) {
                 player.stop();
                 player.rewind();
             }

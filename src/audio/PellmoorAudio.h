@@ -36,6 +36,10 @@ public:
     void startAmbience();
     // Once per frame: music by hour and season, water by nearness, the release sound once.
     void update(const World& world);
+    // The player's volumes, 0 to 1: music scales the air and the cues, effects the water and
+    // the release sound. They multiply the gains computed here, so fades keep their course
+    // underneath; zero silences without stopping anything.
+    void setMix(float musicVolume, float effectsVolume);
     // Target volume of the water, 0 to 0.85, from the player's distance to the nearest water.
     static float waterGain(const World& world);
 
@@ -50,6 +54,7 @@ private:
     static AudioPlayer load(const std::filesystem::path& bundle, std::string_view name, bool loop);
     static std::map<Cue, AudioPlayer> loadMusic(const std::filesystem::path& bundle);
     void updateMusic(Cue cue, float elapsed);
+    void applyGains();
 
     // Declared first so that it outlives every player made on it.
     std::unique_ptr<AudioOutput> output;
@@ -57,6 +62,12 @@ private:
     std::optional<Cue> currentCue;
     bool wasFlowing = false;
     double lastUpdate;
+    // The game's own gains, before the player's volumes.
+    std::map<Cue, float> musicGain;
+    float waterLevel = 0;
+    float releaseGain = 0;
+    float musicScale = 1;
+    float effectsScale = 1;
     AudioPlayer air;
     std::map<Cue, AudioPlayer> music;
     AudioPlayer water;

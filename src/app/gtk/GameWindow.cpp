@@ -6,7 +6,10 @@
 #include <cmath>
 #include <utility>
 
+#include "app/WindowComforts.h"
 #include "app/gtk/Fatal.h"
+#include "app/gtk/ScreenCapture.h"
+#include "app/gtk/SoundMenu.h"
 #include "platform/Clock.h"
 
 namespace pellmoor {
@@ -17,6 +20,11 @@ constexpr const char* styleSheet = R"css(
 .pellmoor-label { color: white; font-family: monospace; font-size: 13px; font-weight: 500; }
 .pellmoor-caption { font-family: sans-serif; font-size: 15px; }
 .pellmoor-boxed { background-color: rgba(0, 0, 0, 0.6); border-radius: 5px; }
+.pellmoor-outlined {
+  text-shadow: 1px 1px 1px rgba(0, 0, 0, 0.9), -1px -1px 1px rgba(0, 0, 0, 0.9),
+               1px -1px 1px rgba(0, 0, 0, 0.9), -1px 1px 1px rgba(0, 0, 0, 0.9);
+}
+.pellmoor-notice { padding: 2px 12px; }
 )css";
 
 // The keys the game reads: they are not passed on to the window's own key handling (focus
@@ -69,6 +77,8 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
     overlay_.set_child(area_);
     overlay_.add_overlay(labels_);
     labels_.set_can_target(false);
+    // Outside the labels, so a screenshot does not show the notice of the one before.
+    overlay_.add_overlay(notice_);
     buildLabels();
 
     column_.append(*menuBar_);
@@ -110,6 +120,10 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
         add_action("fullscreen", sigc::mem_fun(*this, &GameWindow::toggleFullScreen));
         application->set_accel_for_action("win.fullscreen", "F11");
         application->add_action("controls", sigc::mem_fun(*this, &GameWindow::showControls));
+        addSoundActions(*this, game_.sound);
+        // Full screen shows the picture alone.
+        property_fullscreened().signal_changed().connect(
+            [this] { menuBar_->set_visible(!is_fullscreen()); });
     }
     menuBar_ = std::make_unique<Gtk::PopoverMenuBar>(menuModel_);
     updateMenuLanguage();
@@ -136,6 +150,7 @@ void GameWindow::updateMenuLanguage() {
         auto view = Gio::Menu::create();
         view->append(titles.fullScreen, "win.fullscreen");
         menuModel_->append_submenu(titles.view, view);
+        appendSoundMenu(*menuModel_, game_.language);
         auto help = Gio::Menu::create();
         help->append(titles.controls, "app.controls");
         menuModel_->append_submenu(titles.help, help);
@@ -154,7 +169,7 @@ void GameWindow::showControls() {
     controls_ = std::make_unique<Gtk::MessageDialog>(
         *this, std::string(word(InterfaceWord::controlsTitle, language)), false,
         Gtk::MessageType::OTHER, Gtk::ButtonsType::NONE, true);
-    controls_->set_secondary_text(game_.controlsText());
+    controls_->set_secondary_text(game_.controlsSheet());
     controls_->add_button(std::string(word(InterfaceWord::close, language)), Gtk::ResponseType::CLOSE);
     controls_->signal_response().connect([this](int) { controls_->hide(); });
     controls_->show();
@@ -168,6 +183,30 @@ void GameWindow::toggleFullScreen() {
     }
 }
 
+bool GameWindow::runWindowCommand(uint16_t code) {
+    switch (windowCommand(code, is_fullscreen(), mode_.artPreview)) {
+        case WindowCommand::toggleMute: activate_action("win.mute"); return true;
+        case WindowCommand::screenshot:
+            showNotice(saveScreenshotOf(area_, labels_, game_.language));
+            return true;
+        case WindowCommand::leaveFullScreen: unfullscreen(); return true;
+        case WindowCommand::none: return false;
+    }
+    return false;
+}
+
+void GameWindow::showNotice(const std::string& text) {
+    notice_.set_text(text);
+    notice_.set_visible(true);
+    noticeTimeout_.disconnect();
+    noticeTimeout_ = Glib::signal_timeout().connect_seconds(
+        [this] {
+            notice_.set_visible(false);
+            return false;
+        },
+        noticeSeconds);
+}
+
 // Labels
 
 void GameWindow::buildLabels() {
@@ -177,8 +216,14 @@ void GameWindow::buildLabels() {
                                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
     for (Gtk::Label* label : {&hud_, &caption_, &actionPrompt_}) labels_.put(*label, 0, 0);
-    style(hud_, {});
+    style(hud_, {"pellmoor-outlined"});
     hud_.set_xalign(0);
+    style(notice_, {"pellmoor-boxed", "pellmoor-notice"});
+    notice_.set_halign(Gtk::Align::CENTER);
+    notice_.set_valign(Gtk::Align::START);
+    notice_.set_margin_top(48);
+    notice_.set_ellipsize(Pango::EllipsizeMode::MIDDLE);
+    notice_.set_visible(false);
     if (mode_.artPreview) {
         hud_.set_yalign(0);
         hud_.set_lines(3);
@@ -305,7 +350,9 @@ void GameWindow::connectInput() {
                 keys_.noteEventLayout(static_cast<int>(gdk_key_event_get_layout(event)));
             }
             const auto code = static_cast<uint16_t>(keycode - 8);
-            game_.input(keyboard_.press(code, shiftIn(state)));
+            const KeyEvent event = keyboard_.press(code, shiftIn(state));
+            if (!event.repeat && runWindowCommand(code)) return true;
+            game_.input(event);
             return gameKey(code);
         },
         false);
@@ -333,18 +380,35 @@ void GameWindow::connectInput() {
     });
     drag_->signal_drag_end().connect([this](double dx, double dy) {
         double x = 0, y = 0;
-        if (drag_->get_start_point(x, y)) sendMouse(x + dx, y + dy, pressClicks_, MousePhase::leftUp);
+        if (!drag_->get_start_point(x, y)) return;
+        sendMouse(x + dx, y + dy, pressClicks_, MousePhase::leftUp);
+        updateCursor(x + dx, y + dy);
     });
     area_.add_controller(drag_);
+
+    auto motion = Gtk::EventControllerMotion::create();
+    motion->signal_motion().connect(sigc::mem_fun(*this, &GameWindow::updateCursor));
+    area_.add_controller(motion);
+}
+
+void GameWindow::updateCursor(double x, double y) {
+    const auto hand = game_.pointsAtObject({static_cast<float>(x) / 3, static_cast<float>(y) / 3},
+                                           viewport());
+    if (!hand || *hand == handCursor_) return;
+    handCursor_ = *hand;
+    area_.set_cursor(handCursor_ ? "pointer" : "");
+}
+
+PellmoorViewport GameWindow::viewport() const {
+    const auto width = static_cast<float>(area_.get_width());
+    const auto height = static_cast<float>(area_.get_height());
+    return {{std::max(width / 3, 1.0f), std::max(height / 3, 1.0f)}};
 }
 
 void GameWindow::sendMouse(double x, double y, int64_t clicks, MousePhase phase) {
-    const auto width = static_cast<float>(area_.get_width());
-    const auto height = static_cast<float>(area_.get_height());
     // Art pixels: three logical pixels each, from the top left.
     const float2 point{static_cast<float>(x) / 3, static_cast<float>(y) / 3};
-    const PellmoorViewport viewport{{std::max(width / 3, 1.0f), std::max(height / 3, 1.0f)}};
-    game_.mouse(point, viewport, clicks, phase);
+    game_.mouse(point, viewport(), clicks, phase);
 }
 
 }  // namespace pellmoor

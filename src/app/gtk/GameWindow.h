@@ -36,9 +36,13 @@ private:
     void tick();
 
     void sendMouse(double x, double y, int64_t clicks, MousePhase phase);
+    PellmoorViewport viewport() const;
     void selectLanguage(const Glib::ustring& raw);
     void showControls();
     void toggleFullScreen();
+    bool runWindowCommand(uint16_t code);
+    void showNotice(const std::string& text);
+    void updateCursor(double x, double y);
 
     void syncTexts();
     float textWidth(Gtk::Label& label) const;
@@ -56,7 +60,9 @@ private:
     Gtk::Overlay overlay_;
     Gtk::GLArea area_;
     Gtk::Fixed labels_;
-    Gtk::Label hud_, caption_, actionPrompt_;
+    Gtk::Label hud_, caption_, actionPrompt_, notice_;
+    sigc::connection noticeTimeout_;
+    bool handCursor_ = false;
     std::array<Gtk::Label, 3> specimens_;
     std::map<Gtk::Label*, Frame> placed_;
     uint64_t shownRevision_ = 0;

@@ -101,6 +101,14 @@ int run(int argc, char** argv) {
     std::unique_ptr<PellmoorAudio> audio;
     if (!mode.artPreview) audio = startAudio();
     if (audio) theGame.followWorld = [&audio](const World& world) { audio->update(world); };
+    theGame.sound.choices = readSoundChoices([&settings](std::string_view key) { return settings.value(key); });
+    theGame.sound.store = [&settings](std::string_view key, std::string_view raw) {
+        if (auto error = settings.store(key, raw)) {
+            std::cerr << "Pellmoor could not remember the sound choice: " << *error << std::endl;
+        }
+    };
+    if (audio) theGame.sound.apply = [&audio](SoundMix mix) { audio->setMix(mix.music, mix.effects); };
+    theGame.sound.applyNow();
 
     auto application = Gtk::Application::create("org.pellmoor.Pellmoor",
                                                 Gio::Application::Flags::NON_UNIQUE);

@@ -1,0 +1,60 @@
+#include "app/gtk/SoundMenu.h"
+
+#include "text/ComfortTexts.h"
+
+namespace pellmoor {
+
+namespace {
+
+using VolumeSetter = bool (SoundControl::*)(int);
+
+void addVolumeAction(Gtk::ApplicationWindow& window, SoundControl& control, const char* name,
+                     int initial, VolumeSetter set) {
+    auto action = Gio::SimpleAction::create_radio_integer(name, initial);
+    Gio::SimpleAction* self = action.get();
+    action->signal_activate().connect([self, &control, set](const Glib::VariantBase& parameter) {
+        const int percent = Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(parameter).get();
+        if ((control.*set)(percent)) self->change_state(percent);
+    });
+    window.add_action(action);
+}
+
+Glib::RefPtr<Gio::Menu> volumeChoices(const char* action) {
+    auto section = Gio::Menu::create();
+    for (int percent : volumeSteps) {
+        auto item = Gio::MenuItem::create(volumeLabel(percent), "");
+        item->set_action_and_target(action, Glib::Variant<int>::create(percent));
+        section->append_item(item);
+    }
+    return section;
+}
+
+}  // namespace
+
+void addSoundActions(Gtk::ApplicationWindow& window, SoundControl& control) {
+    auto mute = Gio::SimpleAction::create_bool("mute", control.choices.muted);
+    Gio::SimpleAction* self = mute.get();
+    mute->signal_activate().connect([self, &control](const Glib::VariantBase&) {
+        const bool muted = !control.choices.muted;
+        control.setMuted(muted);
+        self->change_state(muted);
+    });
+    window.add_action(mute);
+    addVolumeAction(window, control, "music-volume", control.choices.music, &SoundControl::setMusic);
+    addVolumeAction(window, control, "effects-volume", control.choices.effects,
+                    &SoundControl::setEffects);
+}
+
+void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language) {
+    const SoundMenuTitles titles = soundMenuTitles(language);
+    auto menu = Gio::Menu::create();
+    auto mute = Gio::MenuItem::create(titles.mute, "win.mute");
+    // Shown beside the item; the key itself is read by place like the game's keys.
+    mute->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create("m"));
+    menu->append_item(mute);
+    menu->append_submenu(titles.music, volumeChoices("win.music-volume"));
+    menu->append_submenu(titles.effects, volumeChoices("win.effects-volume"));
+    bar.append_submenu(titles.sound, menu);
+}
+
+}  // namespace pellmoor

@@ -1,0 +1,16 @@
+#pragma once
+// The Sound menu: a Mute check item and the Music and Effects volume choices, as window
+// actions bound to the game's sound control.
+#include <gtkmm.h>
+
+#include "app/Sound.h"
+#include "text/Language.h"
+
+namespace pellmoor {
+
+// Adds win.mute, win.music-volume and win.effects-volume, set from the current choices.
+void addSoundActions(Gtk::ApplicationWindow& window, SoundControl& control);
+// Appends the Sound submenu, in the language, to the menu bar's model.
+void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language);
+
+}  // namespace pellmoor

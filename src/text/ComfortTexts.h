@@ -1,0 +1,29 @@
+#pragma once
+// The words of the sound menu, the screenshot notices and the extra lines of the controls
+// sheet, in both languages.
+#include <string>
+#include <string_view>
+
+#include "text/Language.h"
+
+namespace pellmoor {
+
+struct SoundMenuTitles {
+    std::string sound;
+    std::string mute;
+    std::string music;
+    std::string effects;
+};
+SoundMenuTitles soundMenuTitles(PellmoorLanguage language);
+// A volume choice: "75 %".
+std::string volumeLabel(int percent);
+
+// "Screenshot saved: ~/Pictures/Pellmoor/…png"
+std::string screenshotSaved(PellmoorLanguage language, std::string_view where);
+// The notice when a picture could not be saved; the reason goes to standard error.
+std::string_view screenshotFailed(PellmoorLanguage language);
+
+// The lines the controls sheet adds after its own four: mute, screenshot, leaving full screen.
+std::string_view extraControls(PellmoorLanguage language);
+
+}  // namespace pellmoor

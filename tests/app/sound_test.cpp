@@ -1,0 +1,92 @@
+#include "app/Sound.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/Settings.h"
+#include "support/TempDir.h"
+
+namespace pellmoor {
+namespace {
+
+TEST(SoundChoices, StoredValuesOutsideTheChoicesReadAsTheDefaults) {
+    const struct {
+        std::optional<std::string_view> raw;
+        int volume;
+        bool muted;
+    } cases[] = {
+        {std::nullopt, 100, false}, {"0", 0, false},    {"25", 25, false},  {"75", 75, false},
+        {"100", 100, false},        {"true", 100, true}, {"false", 100, false},
+        {"30", 100, false},         {"-25", 100, false}, {" 50", 100, false}, {"50%", 100, false},
+        {"050", 100, false},        {"TRUE", 100, false}, {"1", 100, false},  {"", 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.raw.value_or("(none)")));
+        EXPECT_EQ(volumeFromRaw(c.raw), c.volume);
+        EXPECT_EQ(mutedFromRaw(c.raw), c.muted);
+    }
+}
+
+TEST(SoundChoices, VolumesScaleTheirOwnGroupAndMuteSilencesBoth) {
+    EXPECT_EQ(mixFor({}), (SoundMix{1, 1}));
+    EXPECT_EQ(mixFor({false, 25, 75}), (SoundMix{0.25f, 0.75f}));
+    EXPECT_EQ(mixFor({false, 0, 100}), (SoundMix{0, 1}));
+    EXPECT_EQ(mixFor({true, 50, 100}), (SoundMix{0, 0}));
+}
+
+struct SoundSettings : testing::Test {
+    TempDir temp;
+    const std::filesystem::path file = temp / "settings.ini";
+    void write(const std::string& contents) const { std::ofstream(file, std::ios::binary) << contents; }
+    std::string read() const {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    SoundChoices load() const {
+        const Settings settings(file);
+        return readSoundChoices([&settings](std::string_view key) { return settings.value(key); });
+    }
+};
+
+TEST_F(SoundSettings, GarbledOrMissingKeysReadAsNotMutedAtFullVolume) {
+    EXPECT_EQ(load(), SoundChoices{});  // no file
+    write("[Pellmoor]\npellmoorMuted=yes\npellmoorMusicVolume=loud\npellmoorEffectsVolume=101\n");
+    EXPECT_EQ(load(), SoundChoices{});
+    write("\x01\x02[[[garbage");
+    EXPECT_EQ(load(), SoundChoices{});
+    write("[Pellmoor]\npellmoorMuted=true\npellmoorMusicVolume=25\npellmoorEffectsVolume=0\n");
+    EXPECT_EQ(load(), (SoundChoices{true, 25, 0}));
+}
+
+TEST_F(SoundSettings, AChangeIsAppliedAtOnceAndRememberedBesideTheOtherKeys) {
+    write("# mine\n[Pellmoor]\npellmoorLanguage=uk\nzoom=2\n[Other]\nkey=value\n");
+    const Settings settings(file);
+    SoundControl control;
+    std::vector<SoundMix> applied;
+    control.apply = [&](SoundMix mix) { applied.push_back(mix); };
+    control.store = [&](std::string_view key, std::string_view raw) { ASSERT_FALSE(settings.store(key, raw)); };
+
+    EXPECT_TRUE(control.setMusic(50));
+    EXPECT_TRUE(control.setEffects(25));
+    control.setMuted(true);
+    EXPECT_EQ(applied, (std::vector<SoundMix>{{0.5f, 1}, {0.5f, 0.25f}, {0, 0}}));
+    // Not one of the steps: nothing changes, nothing is stored.
+    EXPECT_FALSE(control.setMusic(60));
+    EXPECT_FALSE(control.setEffects(-25));
+    EXPECT_EQ(applied.size(), 3u);
+    control.setMuted(false);
+    EXPECT_EQ(applied.back(), (SoundMix{0.5f, 0.25f}));  // unmuting brings the volumes back
+
+    EXPECT_EQ(load(), (SoundChoices{false, 50, 25}));
+    const std::string kept = read();
+    for (const char* line : {"# mine", "pellmoorLanguage=uk", "zoom=2", "[Other]", "key=value"}) {
+        EXPECT_NE(kept.find(line), std::string::npos) << line << " lost:\n" << kept;
+    }
+}
+
+}  // namespace
+}  // namespace pellmoor
