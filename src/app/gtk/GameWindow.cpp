@@ -21,8 +21,8 @@ constexpr const char* styleSheet = R"css(
 .pellmoor-caption { font-family: sans-serif; font-size: 15px; }
 .pellmoor-boxed { background-color: rgba(0, 0, 0, 0.6); border-radius: 5px; }
 .pellmoor-outlined {
-  text-shadow: 1px 1px 1px rgba(0, 0, 0, 0.9), -1px -1px 1px rgba(0, 0, 0, 0.9),
-               1px -1px 1px rgba(0, 0, 0, 0.9), -1px 1px 1px rgba(0, 0, 0, 0.9);
+  text-shadow: 1px 0 black, -1px 0 black, 0 1px black, 0 -1px black,
+               1px 1px black, -1px -1px black, 1px -1px black, -1px 1px black;
 }
 .pellmoor-notice { padding: 2px 12px; }
 )css";
