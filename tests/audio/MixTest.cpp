@@ -55,8 +55,11 @@ TEST_F(MixTest, EachVolumeScalesTheLevelOfItsOwnSounds) {
         EXPECT_NEAR(level(volume, 0) / music, volume, 0.02);
         EXPECT_NEAR(level(0, volume) / effects, volume, 0.02);
     }
+    // The measured levels, for the record.
+    const double quarter = level(0.25f, 0);
     RecordProperty("musicLevelFull", std::to_string(music));
-    RecordProperty("musicLevelQuarter", std::to_string(level(0.25f, 0)));
+    RecordProperty("musicLevelQuarter", std::to_string(quarter));
+    RecordProperty("effectsLevelFull", std::to_string(effects));
     // The game's own gains are untouched underneath.
     EXPECT_FLOAT_EQ(audio->musicPlayer(PellmoorAudio::Cue::orchard).volume(), 0.48f * 0.25f);
     audio->setMix(1, 1);
