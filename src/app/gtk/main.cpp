@@ -78,6 +78,8 @@ int run(int argc, char** argv) {
     }
     if (mode.smokeTest) return runSelfCheck(shaderSource);
 
+    // X11 window managers match the window to its desktop entry by this name.
+    g_set_prgname(PELLMOOR_APP_ID);
     if (!gtk_init_check()) fatal("Pellmoor cannot open a display: it needs an X11 or Wayland session.");
 
     Game* game = nullptr;
@@ -102,7 +104,7 @@ int run(int argc, char** argv) {
     if (!mode.artPreview) audio = startAudio();
     if (audio) theGame.followWorld = [&audio](const World& world) { audio->update(world); };
 
-    auto application = Gtk::Application::create("org.pellmoor.Pellmoor",
+    auto application = Gtk::Application::create(PELLMOOR_APP_ID,
                                                 Gio::Application::Flags::NON_UNIQUE);
     std::unique_ptr<GameWindow> window;
     application->signal_activate().connect([&] {
