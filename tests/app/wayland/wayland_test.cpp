@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/window/HiDpi.h"
 #include "app/window/XWindow.h"
 
 namespace pellmoor {
@@ -273,30 +274,6 @@ TEST_F(WaylandTest, ClickOnOpenGroundWalksThere) {
     EXPECT_TRUE(eventually([&] { return arrived(shot()); }));
 }
 
-// The share of runs of one colour (along rows and along columns, counting only runs with
-// another colour at both ends) whose length is a whole number of `unit` device pixels.
-// Sprites drawn in whole art pixels score near 1 with the art pixel's size as the unit;
-// blurring breaks every edge into short runs, and rows or columns of uneven size leave
-// runs of other lengths.
-double wholeRuns(const Picture& p, int unit, int x0, int y0, int x1, int y1) {
-    const auto same = [](Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
-    int runs = 0, whole = 0;
-    const auto line = [&](int count, auto at) {
-        int start = 0;
-        for (int i = 1; i <= count; ++i) {
-            if (i < count && same(at(i), at(i - 1))) continue;
-            if (start > 0 && i < count) {
-                ++runs;
-                whole += (i - start) % unit == 0;
-            }
-            start = i;
-        }
-    };
-    for (int y = y0; y < y1; ++y) line(x1 - x0, [&](int i) { return p.at(x0 + i, y); });
-    for (int x = x0; x < x1; ++x) line(y1 - y0, [&](int i) { return p.at(x, y0 + i); });
-    return runs ? static_cast<double>(whole) / runs : 0.0;
-}
-
 // Positions where the white text of two pictures differs, inside a box.
 int changedText(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
     int n = 0;
@@ -318,41 +295,19 @@ TEST_F(WaylandTest, PromptNamesTheInteractKeyOfTheKeymapTheCompositorSends) {
     EXPECT_TRUE(eventually([&] { return changedText(latin, shot(), x0, y0, x1, y1) < 5; }));
 }
 
-int drawnPixels(const Picture& p) {
-    int n = 0;
-    for (int y = 0; y < p.height(); ++y)
-        for (int x = 0; x < p.width(); ++x) n += !isClear(p.at(x, y));
-    return n;
-}
-
-// The growth study: sprites of whole art pixels on the clear colour, and white labels.
 TEST_F(WaylandTest, AtScaleTwoThePictureHasTwiceThePixelsWithSharpSpritesAndCrispLabels) {
     ASSERT_NO_FATAL_FAILURE(launch({"--art-preview"}));
-    // The help text at the bottom; the sprites above the ground, 6 logical pixels a block.
-    const int x0 = 22, y0 = areaHeight - 73, x1 = areaWidth - 22, y1 = areaHeight - 12;
     const Picture one = shot();
-    const int textAtOne = whitePixels(one, x0, y0, x1, y1);
-    const int drawnAtOne = drawnPixels(one);
-    ASSERT_GT(textAtOne, 100);
-    ASSERT_GT(wholeRuns(one, 6, 0, 40, areaWidth, 250), 0.95);
-
     // The output keeps its size in layout pixels, so the window still fits on it.
     sway("output * mode 3840x2400 scale 2");
-    ASSERT_TRUE(eventually([&] {
-        auto p = picture(2);
-        return p && p->width() == 2 * areaWidth && drawnPixels(*p) > 3 * drawnAtOne;
-    })) << "the window was not drawn again at twice the pixels";
-    const auto scaled = picture(2);
+    std::optional<Picture> two;
+    const bool redrawn = eventually([&] {
+        two = picture(2);
+        return two && two->width() == 2 * areaWidth && drawnPixels(*two) > 3 * drawnPixels(one);
+    });
     sway("output * mode 1920x1200 scale 1");
-    ASSERT_TRUE(scaled.has_value());
-    const Picture& two = *scaled;
-    // The same picture over four times the pixels...
-    EXPECT_NEAR(drawnPixels(two), 4.0 * drawnAtOne, 0.1 * 4 * drawnAtOne);
-    // ... in blocks of twice the size, with no blurred or uneven edge ...
-    EXPECT_GT(wholeRuns(two, 12, 0, 80, 2 * areaWidth, 500), 0.95);
-    // ... and text drawn at the new scale, not enlarged: more than four times the pure white
-    // pixels, where an enlarged or blurred text would have four times or fewer.
-    EXPECT_GT(whitePixels(two, 2 * x0, 2 * y0, 2 * x1, 2 * y1), 5 * textAtOne);
+    ASSERT_TRUE(redrawn) << "the window was not drawn again at twice the pixels";
+    expectDrawnAtTwiceThePixels(one, *two);
 }
 
 TEST_F(WaylandTest, F11AndTheCompositorToggleFullScreenAndClosingEndsTheGameNormally) {
