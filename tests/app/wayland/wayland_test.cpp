@@ -296,17 +296,13 @@ TEST_F(WaylandTest, PromptNamesTheInteractKeyOfTheKeymapTheCompositorSends) {
 }
 
 TEST_F(WaylandTest, AtScaleTwoThePictureHasTwiceThePixelsWithSharpSpritesAndCrispLabels) {
-    ASSERT_NO_FATAL_FAILURE(launch({"--art-preview"}));
+    ASSERT_NO_FATAL_FAILURE(launch({"--scale-preview"}));
     const Picture one = shot();
     // The output keeps its size in layout pixels, so the window still fits on it.
     sway("output * mode 3840x2400 scale 2");
-    std::optional<Picture> two;
-    const bool redrawn = eventually([&] {
-        two = picture(2);
-        return two && two->width() == 2 * areaWidth && drawnPixels(*two) > 3 * drawnPixels(one);
-    });
+    const auto two = redrawnAtTwo(one, [&] { return picture(2); });
     sway("output * mode 1920x1200 scale 1");
-    ASSERT_TRUE(redrawn) << "the window was not drawn again at twice the pixels";
+    ASSERT_TRUE(two.has_value()) << "the window was not drawn again at twice the pixels";
     expectDrawnAtTwiceThePixels(one, *two);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What a picture drawn at twice the device pixels must show, on either display system.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "XWindow.h"
 
@@ -38,19 +40,38 @@ inline int drawnPixels(const Picture& p) {
     return n;
 }
 
-// The growth study (--art-preview) at scale 1 and at scale 2: its sprites stand on the clear
-// colour in blocks of 6 logical pixels, its help text is white.
+// The scale study's help text at the bottom, in logical pixels.
+constexpr int helpX0 = 22, helpY0 = areaHeight - 73, helpX1 = areaWidth - 22, helpY1 = areaHeight - 12;
+
+// Takes pictures of the scale study at scale 2 until one shows it wholly redrawn: more than
+// three times the drawn pixels of `one` and the help text as in the picture before.
+template <class Shot>
+std::optional<Picture> redrawnAtTwo(const Picture& one, Shot shot) {
+    std::optional<Picture> two;
+    int lastText = -1;
+    const bool settled = eventually([&] {
+        two = shot();
+        if (!two || two->width() != 2 * areaWidth || drawnPixels(*two) <= 3 * drawnPixels(one)) return false;
+        const int text = whitePixels(*two, 2 * helpX0, 2 * helpY0, 2 * helpX1, 2 * helpY1);
+        return std::exchange(lastText, text) == text;
+    });
+    return settled ? two : std::nullopt;
+}
+
+// The scale study (--scale-preview) at scale 1 and at scale 2: the pine's crown stands on
+// the clear colour above the rest, in art pixels of 3 logical pixels (its trunk and branch
+// below are slanted, so they stay out of the count); the help text is white.
 inline void expectDrawnAtTwiceThePixels(const Picture& one, const Picture& two) {
-    const int x0 = 22, y0 = areaHeight - 73, x1 = areaWidth - 22, y1 = areaHeight - 12;
+    const int x0 = helpX0, y0 = helpY0, x1 = helpX1, y1 = helpY1;
     const int textAtOne = whitePixels(one, x0, y0, x1, y1);
     ASSERT_GT(textAtOne, 100) << "no help text";
-    ASSERT_GT(wholeRuns(one, 6, 0, 40, areaWidth, 250), 0.95) << "no sprites of whole art pixels";
+    ASSERT_GT(wholeRuns(one, 3, 0, 40, areaWidth, 135), 0.95) << "no sprite of whole art pixels";
     EXPECT_EQ(two.width(), 2 * areaWidth);
     // The same picture over four times the pixels...
     const double drawnAtOne = drawnPixels(one);
     EXPECT_NEAR(drawnPixels(two), 4 * drawnAtOne, 0.1 * 4 * drawnAtOne);
     // ... in blocks of twice the size, with no blurred or uneven edge ...
-    EXPECT_GT(wholeRuns(two, 12, 0, 80, 2 * areaWidth, 500), 0.95);
+    EXPECT_GT(wholeRuns(two, 6, 0, 80, 2 * areaWidth, 270), 0.95);
     // ... and text drawn at the new scale, not enlarged: more than four times the pure white
     // pixels, where an enlarged or blurred text would have four times as many or fewer.
     EXPECT_GT(whitePixels(two, 2 * x0, 2 * y0, 2 * x1, 2 * y1), 5 * textAtOne);

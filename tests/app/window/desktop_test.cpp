@@ -36,20 +36,17 @@ protected:
 TEST_F(HiDpiWindowTest, AtScaleTwoThePictureHasTwiceThePixelsWithSharpSpritesAndCrispLabels) {
     // The toolkit reads the scale once, at start: one run at each scale.
     setenv("GDK_SCALE", "1", 1);
-    ASSERT_NO_FATAL_FAILURE(launch({"--art-preview"}));
+    ASSERT_NO_FATAL_FAILURE(launch({"--scale-preview"}));
     const Picture one = scaledShot(1);
     focus();
     xdo("key ctrl+q");
     ASSERT_EQ(exitStatus(10s), 0);
 
     setenv("GDK_SCALE", "2", 1);
-    ASSERT_NO_FATAL_FAILURE(launch({"--art-preview"}));
+    ASSERT_NO_FATAL_FAILURE(launch({"--scale-preview"}));
     EXPECT_EQ(size().first, 2 * areaWidth);
-    std::optional<Picture> two;
-    ASSERT_TRUE(eventually([&] {
-        two = scaledShot(2);
-        return drawnPixels(*two) > 3 * drawnPixels(one);
-    })) << "the window never showed the picture at twice the pixels";
+    const auto two = redrawnAtTwo(one, [&] { return std::optional<Picture>(scaledShot(2)); });
+    ASSERT_TRUE(two.has_value()) << "the window never showed the picture at twice the pixels";
     expectDrawnAtTwiceThePixels(one, *two);
 }
 
