@@ -2,6 +2,7 @@
 // the self-check or opens the window.
 #include <gtkmm.h>
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "app/gtk/DisplayKeys.h"
 #include "app/gtk/Fatal.h"
 #include "app/gtk/GameWindow.h"
+#include "app/gtk/WaylandProbe.h"
 #include "app/render/Renderer.h"
 #include "audio/PellmoorAudio.h"
 #include "platform/Clock.h"
@@ -80,7 +82,8 @@ int run(int argc, char** argv) {
 
     // X11 window managers match the window to its desktop entry by this name.
     g_set_prgname(PELLMOOR_APP_ID);
-    if (!gtk_init_check()) fatal("Pellmoor cannot open a display: it needs an X11 or Wayland session.");
+    constexpr std::string_view noDisplay = "Pellmoor cannot open a display: it needs an X11 or Wayland session.";
+    if (waylandCompositorIsSilent(std::chrono::seconds(10)) || !gtk_init_check()) fatal(noDisplay);
 
     Game* game = nullptr;
     DisplayKeys keys(gdk_display_get_default(), [&game, &keys] {

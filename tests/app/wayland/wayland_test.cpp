@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -324,6 +326,28 @@ TEST_F(WaylandTest, F11AndTheCompositorToggleFullScreenAndClosingEndsTheGameNorm
     }));
     sway(std::string("[app_id=\"") + appId + "\"] kill");  // asks the window to close
     EXPECT_EQ(exitStatus(10s), 0);
+}
+
+// A compositor socket that takes the connection and never answers: the game must not wait
+// for it for ever.
+TEST(WaylandFailures, ASilentCompositorStopsTheGameWithOneLine) {
+    std::string pattern = (fs::temp_directory_path() / "pellmoor-silent-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = (dir / "wayland-silent").string();
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    const auto output = capture("env -u DISPLAY XDG_RUNTIME_DIR='" + dir.string() +
+                                "' WAYLAND_DISPLAY=wayland-silent GTK_A11Y=none " + withoutLeakCheck() +
+                                " timeout 60 '" + (buildDir() / "pellmoor").string() + "' 2>&1; echo \"status=$?\"");
+    close(listener);
+    fs::remove_all(dir);
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(*output, "Pellmoor cannot open a display: it needs an X11 or Wayland session.\nstatus=1\n");
 }
 
 }  // namespace
