@@ -23,7 +23,7 @@ using namespace windowtest;
 constexpr const char* appId = "org.pellmoor.Pellmoor";
 
 // Evdev codes of the keys the tests press.
-constexpr int keyD = 32, keyF11 = 87;
+constexpr int keyD = 32, keyF11 = 87, keyQ = 16, keyLeftCtrl = 29;
 
 // sway refuses to run as root: as root it runs as this user, with a runtime directory of
 // its own; the game, grim and swaymsg connect to its sockets as root.
@@ -295,6 +295,31 @@ TEST_F(WaylandTest, PromptNamesTheInteractKeyOfTheKeymapTheCompositorSends) {
     EXPECT_TRUE(eventually([&] { return changedText(latin, shot(), x0, y0, x1, y1) > 15; }));
     type("layout us");
     EXPECT_TRUE(eventually([&] { return changedText(latin, shot(), x0, y0, x1, y1) < 5; }));
+}
+
+TEST_F(WaylandTest, LanguageChosenFromTheMenuIsUsedAfterCtrlQAtTheNextStart) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const int englishEnd = statusLineEnd(shot());
+    // The Language menu, once its light popover covers the dark land below the menu bar...
+    click(113, 12);
+    ASSERT_TRUE(eventually([&] { return isWhite(shot().image.at(150, 60)); })) << "no menu";
+    // ... then its second entry.
+    click(150, 75);
+    const fs::path settings = home_ / "config" / "pellmoor" / "settings.ini";
+    ASSERT_TRUE(eventually([&] { return readFile(settings).find("pellmoorLanguage=uk") != std::string::npos; }))
+        << readFile(settings);
+    // "Рік 1  ·  Осінь 5" is two letters shorter than "Year 1  ·  Autumn 5".
+    int switchedEnd = 0;
+    EXPECT_TRUE(eventually([&] {
+        switchedEnd = statusLineEnd(shot());
+        return switchedEnd < englishEnd - 8 && switchedEnd > englishEnd - 24;
+    }));
+    press(keyLeftCtrl);
+    tap(keyQ);
+    release(keyLeftCtrl);
+    ASSERT_EQ(exitStatus(10s), 0);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    EXPECT_NEAR(statusLineEnd(shot()), switchedEnd, 4);
 }
 
 TEST_F(WaylandTest, AtScaleTwoThePictureHasTwiceThePixelsWithSharpSpritesAndCrispLabels) {

@@ -6,7 +6,9 @@
 //   down <evdev code>     press a key
 //   up <evdev code>       release it
 // Each command is flushed and confirmed by the compositor before the next line is read;
-// "ok" is printed for each, so a test can tell when the compositor has it.
+// "ready" is printed once both devices are plugged in and "ok" after each command, so a test
+// can tell when the compositor has it. Modifier keys (Ctrl, Shift) change the modifier state
+// the compositor passes on, as on a real keyboard.
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -53,21 +55,49 @@ uint32_t milliseconds() {
         duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// The keymap text of one layout, in a file the compositor can map.
-bool sendKeymap(xkb_context* context, zwp_virtual_keyboard_v1* keyboard, const std::string& layout) {
-    const xkb_rule_names names{"evdev", "pc105", layout.c_str(), "", ""};
-    xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    if (!keymap) return false;
-    char* text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
-    xkb_keymap_unref(keymap);
-    const size_t size = std::strlen(text) + 1;
-    const int fd = memfd_create("keymap", MFD_CLOEXEC);
-    const bool written = fd >= 0 && write(fd, text, size) == static_cast<ssize_t>(size);
-    std::free(text);
-    if (written) zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, size);
-    if (fd >= 0) close(fd);
-    return written;
-}
+// The keyboard's own state: the compositor takes modifier and layout changes from a virtual
+// keyboard only as they are sent, so the tool works them out as a keyboard would.
+struct Keyboard {
+    zwp_virtual_keyboard_v1* device = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* state = nullptr;
+
+    // Hands over the keymap of one layout in a file the compositor can map.
+    bool load(xkb_context* context, const std::string& layout) {
+        const xkb_rule_names names{"evdev", "pc105", layout.c_str(), "", ""};
+        xkb_keymap* compiled = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        if (!compiled) return false;
+        char* text = xkb_keymap_get_as_string(compiled, XKB_KEYMAP_FORMAT_TEXT_V1);
+        const size_t size = std::strlen(text) + 1;
+        const int fd = memfd_create("keymap", MFD_CLOEXEC);
+        const bool written = fd >= 0 && write(fd, text, size) == static_cast<ssize_t>(size);
+        std::free(text);
+        if (written) zwp_virtual_keyboard_v1_keymap(device, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, size);
+        if (fd >= 0) close(fd);
+        release();
+        keymap = compiled;
+        state = xkb_state_new(keymap);
+        return written;
+    }
+
+    void key(uint32_t code, bool down) {
+        zwp_virtual_keyboard_v1_key(device, milliseconds(), code,
+                                    down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+        // XKB numbers keys as evdev codes plus 8.
+        if (xkb_state_update_key(state, code + 8, down ? XKB_KEY_DOWN : XKB_KEY_UP) == 0) return;
+        zwp_virtual_keyboard_v1_modifiers(device, xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED),
+                                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LATCHED),
+                                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LOCKED),
+                                          xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE));
+    }
+
+    void release() {
+        xkb_state_unref(state);
+        xkb_keymap_unref(keymap);
+        state = nullptr;
+        keymap = nullptr;
+    }
+};
 
 }  // namespace
 
@@ -85,8 +115,8 @@ int main() {
         std::cerr << "typist: the compositor offers no seat, virtual keyboards or virtual pointers\n";
         return 1;
     }
-    zwp_virtual_keyboard_v1* keyboard =
-        zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals.keyboards, globals.seat);
+    Keyboard keyboard;
+    keyboard.device = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals.keyboards, globals.seat);
     zwlr_virtual_pointer_v1* pointer =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.pointers, globals.seat);
     wl_display_roundtrip(display);
@@ -100,11 +130,9 @@ int main() {
         words >> command >> argument;
         bool understood = true;
         if (command == "layout") {
-            understood = sendKeymap(context, keyboard, argument);
-        } else if (command == "down" || command == "up") {
-            zwp_virtual_keyboard_v1_key(keyboard, milliseconds(), static_cast<uint32_t>(std::stoul(argument)),
-                                        command == "down" ? WL_KEYBOARD_KEY_STATE_PRESSED
-                                                          : WL_KEYBOARD_KEY_STATE_RELEASED);
+            understood = keyboard.load(context, argument);
+        } else if ((command == "down" || command == "up") && keyboard.state) {
+            keyboard.key(static_cast<uint32_t>(std::stoul(argument)), command == "down");
         } else {
             understood = false;
         }
@@ -115,7 +143,8 @@ int main() {
         std::cout << "ok" << std::endl;
     }
     zwlr_virtual_pointer_v1_destroy(pointer);
-    zwp_virtual_keyboard_v1_destroy(keyboard);
+    zwp_virtual_keyboard_v1_destroy(keyboard.device);
+    keyboard.release();
     zwlr_virtual_pointer_manager_v1_destroy(globals.pointers);
     zwp_virtual_keyboard_manager_v1_destroy(globals.keyboards);
     wl_seat_destroy(globals.seat);
