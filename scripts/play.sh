@@ -5,5 +5,6 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
 build="$here/build"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLMOOR_BENCHMARKS=OFF
-cmake --build "$build" -j"$(nproc)"
+# Only the game and what it loads (its shader and sound files), none of the tests.
+cmake --build "$build" -j"$(nproc)" --target pellmoor
 exec "$build/pellmoor" "$@"

@@ -1,6 +1,9 @@
 #include "app/gtk/DisplayKeys.h"
 
+#include <gdk/wayland/gdkwayland.h>
 #include <gdk/x11/gdkx.h>
+#include <unistd.h>
+#include <wayland-client.h>
 #include <X11/XKBlib.h>
 
 #include <optional>
@@ -18,7 +21,25 @@ constexpr uint32_t evdevOffset = 8;
 
 DisplayKeys::DisplayKeys(GdkDisplay* display, std::function<void()> changed)
     : display_(display), changed_(std::move(changed)) {
-    if (!GDK_IS_X11_DISPLAY(display_)) return;
+    if (GDK_IS_X11_DISPLAY(display_)) watchX11();
+    if (GDK_IS_WAYLAND_DISPLAY(display_)) watchWayland();
+    told_ = labels();
+}
+
+DisplayKeys::~DisplayKeys() {
+    if (handler_) g_signal_handler_disconnect(display_, handler_);
+    if (idle_) g_source_remove(idle_);
+    if (!waylandKeyboard_) return;
+    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(waylandKeyboard_)) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
+        wl_keyboard_release(waylandKeyboard_);
+    } else {
+        wl_keyboard_destroy(waylandKeyboard_);
+    }
+}
+
+// X11
+
+void DisplayKeys::watchX11() {
     Display* xdisplay = gdk_x11_display_get_xdisplay(display_);
     int opcode = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
     if (!XkbQueryExtension(xdisplay, &opcode, &xkbEventBase_, &errorBase, &major, &minor)) return;
@@ -33,10 +54,6 @@ DisplayKeys::DisplayKeys(GdkDisplay* display, std::function<void()> changed)
     handler_ = g_signal_connect(display_, "xevent", G_CALLBACK(&DisplayKeys::onXEvent), this);
 }
 
-DisplayKeys::~DisplayKeys() {
-    if (handler_) g_signal_handler_disconnect(display_, handler_);
-}
-
 int DisplayKeys::onXEvent(GdkDisplay*, void* xevent, void* self) {
     auto* keys = static_cast<DisplayKeys*>(self);
     const auto* event = static_cast<XkbEvent*>(xevent);
@@ -44,19 +61,54 @@ int DisplayKeys::onXEvent(GdkDisplay*, void* xevent, void* self) {
     if (event->any.xkb_type == XkbStateNotify) {
         keys->setGroup(event->state.group);
     } else if (event->any.xkb_type == XkbNewKeyboardNotify || event->any.xkb_type == XkbMapNotify) {
-        // GDK reads the new keymap when it handles this event: ask for the names after that.
-        g_idle_add_once(&DisplayKeys::onKeymapChanged, keys);
+        keys->relabelSoon();
     }
     return FALSE;  // GDK handles the event as usual
 }
 
+// Wayland
+
+void DisplayKeys::watchWayland() {
+    GdkSeat* seat = gdk_display_get_default_seat(display_);
+    // Asking a seat that never had a keyboard for one is an error on some compositors.
+    if (!seat || !(gdk_seat_get_capabilities(seat) & GDK_SEAT_CAPABILITY_KEYBOARD)) return;
+    static constexpr wl_keyboard_listener listener{
+        .keymap = [](void* data, wl_keyboard*, uint32_t, int fd, uint32_t) {
+            close(fd);  // the toolkit reads its own copy
+            static_cast<DisplayKeys*>(data)->relabelSoon();
+        },
+        .enter = [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {},
+        .leave = [](void*, wl_keyboard*, uint32_t, wl_surface*) {},
+        .key = [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {},
+        .modifiers = [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t group) {
+            auto* keys = static_cast<DisplayKeys*>(data);
+            keys->pendingGroup_ = static_cast<int>(group);
+            keys->relabelSoon();
+        },
+        .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
+    };
+    waylandKeyboard_ = wl_seat_get_keyboard(gdk_wayland_seat_get_wl_seat(seat));
+    wl_keyboard_add_listener(waylandKeyboard_, &listener, this);
+}
+
+// Both display systems
+
+void DisplayKeys::relabelSoon() {
+    if (idle_) return;
+    idle_ = g_idle_add_once(&DisplayKeys::onKeymapChanged, this);
+}
+
 void DisplayKeys::onKeymapChanged(void* self) {
     auto* keys = static_cast<DisplayKeys*>(self);
-    XkbStateRec state{};
-    if (XkbGetState(gdk_x11_display_get_xdisplay(keys->display_), XkbUseCoreKbd, &state) == Success) {
-        keys->group_ = state.group;
+    keys->idle_ = 0;
+    if (keys->x11_) {
+        XkbStateRec state{};
+        if (XkbGetState(gdk_x11_display_get_xdisplay(keys->display_), XkbUseCoreKbd, &state) == Success) {
+            keys->group_ = state.group;
+        }
     }
-    if (keys->changed_) keys->changed_();
+    if (keys->pendingGroup_ >= 0) keys->group_ = std::exchange(keys->pendingGroup_, -1);
+    keys->relabel();
 }
 
 void DisplayKeys::noteEventLayout(int layout) {
@@ -64,8 +116,14 @@ void DisplayKeys::noteEventLayout(int layout) {
 }
 
 void DisplayKeys::setGroup(int group) {
-    if (group == group_) return;
     group_ = group;
+    relabel();
+}
+
+void DisplayKeys::relabel() {
+    ShortcutLabels now = labels();
+    if (now == told_) return;
+    told_ = std::move(now);
     if (changed_) changed_();
 }
 

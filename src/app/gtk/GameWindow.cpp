@@ -63,7 +63,7 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
       shaderSource_(std::move(shaderSource)),
       clicks_(systemClickCounter()) {
     set_title(std::string(windowTitle(mode_)));
-    set_icon_name("pellmoor");
+    set_icon_name(PELLMOOR_APP_ID);
     buildMenus(application);
 
     area_.set_required_version(3, 3);

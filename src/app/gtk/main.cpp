@@ -2,6 +2,7 @@
 // the self-check or opens the window.
 #include <gtkmm.h>
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "app/gtk/DisplayKeys.h"
 #include "app/gtk/Fatal.h"
 #include "app/gtk/GameWindow.h"
+#include "app/gtk/WaylandProbe.h"
 #include "app/render/Renderer.h"
 #include "audio/PellmoorAudio.h"
 #include "platform/Clock.h"
@@ -78,7 +80,10 @@ int run(int argc, char** argv) {
     }
     if (mode.smokeTest) return runSelfCheck(shaderSource);
 
-    if (!gtk_init_check()) fatal("Pellmoor cannot open a display: it needs an X11 or Wayland session.");
+    // X11 window managers match the window to its desktop entry by this name.
+    g_set_prgname(PELLMOOR_APP_ID);
+    constexpr std::string_view noDisplay = "Pellmoor cannot open a display: it needs an X11 or Wayland session.";
+    if (waylandCompositorIsSilent(std::chrono::seconds(10)) || !gtk_init_check()) fatal(noDisplay);
 
     Game* game = nullptr;
     DisplayKeys keys(gdk_display_get_default(), [&game, &keys] {
@@ -110,7 +115,7 @@ int run(int argc, char** argv) {
     if (audio) theGame.sound.apply = [&audio](SoundMix mix) { audio->setMix(mix.music, mix.effects); };
     theGame.sound.applyNow();
 
-    auto application = Gtk::Application::create("org.pellmoor.Pellmoor",
+    auto application = Gtk::Application::create(PELLMOOR_APP_ID,
                                                 Gio::Application::Flags::NON_UNIQUE);
     std::unique_ptr<GameWindow> window;
     application->signal_activate().connect([&] {

@@ -234,10 +234,12 @@ inline Shift contentShift(const Picture& before, const Picture& after, int dx0, 
 // One virtual screen with a window manager for the whole suite.
 class WindowTest : public testing::Test {
 public:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite() { startServer("1920x1200x24"); }
+    // An X server with a screen of that geometry, and its window manager.
+    static void startServer(const std::string& screen) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1200x24",
+        server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
                          "-nolisten", "tcp"},
                         {}, fds[1]);
         close(fds[1]);

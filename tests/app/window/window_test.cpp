@@ -82,18 +82,24 @@ TEST_F(WindowTest, InteractKeyBesideTheHearthShowsItsCaption) {
 TEST_F(WindowTest, ChosenLanguageIsWrittenAndUsedAtTheNextStart) {
     launch();
     const int englishEnd = statusLineEnd(shot());
-    // Language menu, then its second entry.
+    // The Language menu, once its popover (a window of its own) is shown...
     click(113, 12);
-    std::this_thread::sleep_for(600ms);
+    ASSERT_TRUE(eventually([&] {
+        const auto windows = capture("xdotool search --onlyvisible --pid " + std::to_string(game_));
+        return windows && std::count(windows->begin(), windows->end(), '\n') >= 2;
+    })) << "no menu";
+    // ... then its second entry.
     click(150, 75);
-    std::this_thread::sleep_for(800ms);
-    const std::string settings = readFile(home_ / "config" / "pellmoor" / "settings.ini");
-    EXPECT_NE(settings.find("[Pellmoor]"), std::string::npos) << settings;
-    EXPECT_NE(settings.find("pellmoorLanguage=uk"), std::string::npos) << settings;
+    const fs::path file = home_ / "config" / "pellmoor" / "settings.ini";
+    ASSERT_TRUE(eventually([&] { return readFile(file).find("pellmoorLanguage=uk") != std::string::npos; }))
+        << readFile(file);
+    EXPECT_NE(readFile(file).find("[Pellmoor]"), std::string::npos) << readFile(file);
     // "Рік 1  ·  Осінь 5" is two letters shorter than "Year 1  ·  Autumn 5".
-    const int switchedEnd = statusLineEnd(shot());
-    EXPECT_LT(switchedEnd, englishEnd - 8);
-    EXPECT_GT(switchedEnd, englishEnd - 24);
+    int switchedEnd = 0;
+    EXPECT_TRUE(eventually([&] {
+        switchedEnd = statusLineEnd(shot());
+        return switchedEnd < englishEnd - 8 && switchedEnd > englishEnd - 24;
+    })) << englishEnd << " " << switchedEnd;
 
     focus();
     xdo("key ctrl+q");

@@ -1,0 +1,379 @@
+// The real game window as a Wayland client of a headless compositor (sway), typed into by a
+// virtual keyboard, clicked through the compositor's own pointer commands and judged by
+// screenshots (grim).
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "app/window/HiDpi.h"
+#include "app/window/XWindow.h"
+
+namespace pellmoor {
+namespace {
+
+using namespace windowtest;
+
+constexpr const char* appId = "org.pellmoor.Pellmoor";
+
+// Evdev codes of the keys the tests press.
+constexpr int keyD = 32, keyF11 = 87, keyQ = 16, keyLeftCtrl = 29;
+
+// sway refuses to run as root: as root it runs as this user, with a runtime directory of
+// its own; the game, grim and swaymsg connect to its sockets as root.
+constexpr const char* compositorUser = "nobody";
+
+// The game's window as the compositor sees it, in layout pixels.
+struct WindowInfo {
+    std::string title;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullScreen = false;
+};
+
+// One headless compositor for each test program, with a keyboard and a mouse plugged in.
+class WaylandTest : public testing::Test {
+public:
+    static void SetUpTestSuite() {
+        std::string pattern = (fs::temp_directory_path() / "pellmoor-wayland-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        runtime_ = pattern;
+        const fs::path config = runtime_ / "sway.conf";
+        {
+            std::ofstream out(config);
+            out << "xwayland disable\n"
+                   "output * mode 1920x1200\n"
+                   // Floating keeps the window at its own size instead of filling the output.
+                   "for_window [app_id=\"" << appId << "\"] floating enable\n";
+        }
+        std::vector<std::string> sway{"sway", "-c", config.string()};
+        if (geteuid() == 0) {
+            const passwd* user = getpwnam(compositorUser);
+            ASSERT_NE(user, nullptr) << "no user " << compositorUser;
+            ASSERT_EQ(chown(runtime_.c_str(), user->pw_uid, user->pw_gid), 0);
+            sway.insert(sway.begin(), {"setpriv", "--reuid=" + std::to_string(user->pw_uid),
+                                       "--regid=" + std::to_string(user->pw_gid), "--clear-groups",
+                                       // (a change of user clears the death signal spawn set)
+                                       "--pdeathsig", "SIGKILL", "--"});
+        }
+        chmod(runtime_.c_str(), 0700);
+        chmod(config.c_str(), 0644);
+        // Every client of this program, the game included, sees this compositor and no X server.
+        unsetenv("DISPLAY");
+        setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        compositor_ = spawn(sway,
+                            {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
+                             "HOME=" + runtime_.string()},
+                            -1, (runtime_ / "sway.log").string());
+        const bool up = eventually([] {
+            std::optional<fs::path> socket, ipc;
+            for (const auto& entry : fs::directory_iterator(runtime_)) {
+                const std::string name = entry.path().filename().string();
+                if (entry.is_socket() && name.starts_with("wayland-")) socket = name;
+                if (entry.is_socket() && name.starts_with("sway-ipc.")) ipc = entry.path();
+            }
+            if (!socket || !ipc) return false;
+            setenv("WAYLAND_DISPLAY", socket->c_str(), 1);
+            setenv("SWAYSOCK", ipc->c_str(), 1);
+            return run("swaymsg -t get_version >/dev/null 2>&1");
+        });
+        ASSERT_TRUE(up) << "the compositor did not start: " << readFile(runtime_ / "sway.log");
+        startTypist();
+    }
+    static void TearDownTestSuite() {
+        if (typistIn_) fclose(typistIn_);
+        if (typistOut_) fclose(typistOut_);
+        stop(typist_);
+        stop(compositor_);
+        fs::remove_all(runtime_);
+    }
+
+protected:
+    void SetUp() override {
+        ASSERT_NE(typist_, -1);
+        std::string pattern = (fs::temp_directory_path() / "pellmoor-wayland-home-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        home_ = pattern;
+        type("layout us");
+    }
+    void TearDown() override {
+        stop(game_);
+        fs::remove_all(home_);
+    }
+
+    // A line for the virtual keyboard; it answers once the compositor has taken it in.
+    static void type(const std::string& command) {
+        ASSERT_GE(std::fprintf(typistIn_, "%s\n", command.c_str()), 0);
+        std::fflush(typistIn_);
+        char answer[16] = {};
+        ASSERT_NE(std::fgets(answer, sizeof answer, typistOut_), nullptr) << command;
+        ASSERT_STREQ(answer, "ok\n") << command;
+    }
+    static void press(int key) { type("down " + std::to_string(key)); }
+    static void release(int key) { type("up " + std::to_string(key)); }
+    static void tap(int key) {
+        press(key);
+        release(key);
+    }
+
+    static void sway(const std::string& command) {
+        ASSERT_TRUE(run("swaymsg '" + command + "' >/dev/null")) << command;
+    }
+
+    // Starts the game and waits until its window shows a drawn scene.
+    void launch(const std::vector<std::string>& flags = {}) {
+        std::vector<std::string> argv{(buildDir() / "pellmoor").string()};
+        argv.insert(argv.end(), flags.begin(), flags.end());
+        game_ = spawn(argv,
+                      {"GTK_A11Y=none", "XDG_CONFIG_HOME=" + (home_ / "config").string(), withoutLeakCheck()},
+                      -1, (home_ / "stderr.txt").string());
+        // A loaded machine starts a sanitized game slowly.
+        ASSERT_TRUE(eventually([&] { return window().has_value(); }, 60s))
+            << "no window; stderr: " << readFile(home_ / "stderr.txt");
+        ASSERT_TRUE(eventually([&] {
+            auto p = picture();
+            return p && showsAScene(*p, false);
+        }, 30s)) << "the window never showed a scene";
+    }
+
+    std::optional<WindowInfo> window() const {
+        const auto text = capture(
+            "swaymsg -t get_tree | jq -r '.. | select(.app_id? == \"" + std::string(appId) +
+            "\") | \"\\(.rect.x + .window_rect.x) \\(.rect.y + .window_rect.y) \\(.window_rect.width) "
+            "\\(.window_rect.height) \\(.fullscreen_mode) \\(.name)\"'");
+        WindowInfo info;
+        int fullScreen = 0, titleAt = 0;
+        if (!text || std::sscanf(text->c_str(), "%d %d %d %d %d %n", &info.x, &info.y, &info.width,
+                                 &info.height, &fullScreen, &titleAt) != 5) {
+            return std::nullopt;
+        }
+        info.title = text->substr(static_cast<size_t>(titleAt));
+        info.fullScreen = fullScreen != 0;
+        return info;
+    }
+
+    // The window's content in device pixels; the picture is its bottom part below the menus.
+    std::optional<Picture> picture(int scale = 1) const {
+        const auto info = window();
+        if (!info) return std::nullopt;
+        const auto data = capture("grim -t ppm -g '" + std::to_string(info->x) + "," + std::to_string(info->y) +
+                                  " " + std::to_string(info->width) + "x" + std::to_string(info->height) +
+                                  "' - 2>/dev/null");
+        if (!data) return std::nullopt;
+        auto image = parsePpm(*data);
+        if (!image || image->height < areaHeight * scale) return std::nullopt;
+        return Picture{std::move(*image), image->height - areaHeight * scale};
+    }
+    // A screenshot there must be: one that cannot be taken ends the test.
+    Picture shot(int scale = 1) const {
+        std::optional<Picture> p;
+        if (!eventually([&] { return (p = picture(scale)).has_value(); }, 10s)) {
+            throw std::runtime_error("no screenshot of the window");
+        }
+        return std::move(*p);
+    }
+
+    // Presses and releases the left button at a point of the window's content.
+    void click(int x, int y) const {
+        const auto info = window();
+        ASSERT_TRUE(info.has_value());
+        sway("seat - cursor set " + std::to_string(info->x + x) + " " + std::to_string(info->y + y));
+        sway("seat - cursor press button1");
+        sway("seat - cursor release button1");
+    }
+
+    std::optional<int> exitStatus(std::chrono::milliseconds patience) {
+        auto status = waitFor(game_, patience);
+        if (status) game_ = -1;
+        return status;
+    }
+
+    fs::path home_;
+    pid_t game_ = -1;
+
+private:
+    static void startTypist() {
+        int in[2], out[2];
+        ASSERT_EQ(pipe(in), 0);
+        ASSERT_EQ(pipe(out), 0);
+        typist_ = fork();
+        if (typist_ == 0) {
+            setpgid(0, 0);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            dup2(in[0], STDIN_FILENO);
+            dup2(out[1], STDOUT_FILENO);
+            for (int fd = 3; fd < 256; ++fd) close(fd);
+            const std::string path = (buildDir() / "pellmoor-typist").string();
+            execl(path.c_str(), path.c_str(), nullptr);
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        typistIn_ = fdopen(in[1], "w");
+        typistOut_ = fdopen(out[0], "r");
+        char answer[16] = {};
+        ASSERT_NE(std::fgets(answer, sizeof answer, typistOut_), nullptr) << "the virtual keyboard did not start";
+        ASSERT_STREQ(answer, "ready\n");
+    }
+
+    static inline fs::path runtime_;
+    static inline pid_t compositor_ = -1, typist_ = -1;
+    static inline FILE* typistIn_ = nullptr;
+    static inline FILE* typistOut_ = nullptr;
+};
+
+TEST_F(WaylandTest, OpensAsAWaylandWindowWithItsIdTitleAndWorld) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const auto info = window();
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->title, "Pellmoor\n");
+    EXPECT_EQ(info->width, areaWidth);
+    EXPECT_GT(info->height, areaHeight);  // the menu bar above the picture
+    const Picture p = shot();
+    EXPECT_TRUE(showsAScene(p));
+    EXPECT_GT(whitePixels(p, 20, 16, 400, 40), 40) << "no status line";
+}
+
+TEST_F(WaylandTest, HoldingAMovementKeyWalksAndLettingGoStops) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const Picture before = shot();
+    press(keyD);
+    // D walks to the right of the screen: the land slides left. Held until it has gone a
+    // good way, however slowly the compositor draws.
+    const bool walked = eventually([&] { return contentShift(before, shot(), -240, 0, -30, 30).dx < -75; });
+    release(keyD);
+    EXPECT_TRUE(walked);
+    // Once let go the figure stops: the land no longer slides between two pictures.
+    Picture settled = shot();
+    EXPECT_TRUE(eventually([&] {
+        const Picture now = shot();
+        const Shift step = contentShift(settled, now, -60, 0, -30, 30);
+        settled = now;
+        return step.dx == 0 && step.dy == 0;
+    }, 20s, 400ms));
+    const Shift moved = contentShift(before, settled, -420, 0, -60, 60);
+    EXPECT_LT(moved.dx, -75);
+    EXPECT_LT(moved.error, contentShift(before, settled, 0, 0, 0, 0).error / 2);
+}
+
+TEST_F(WaylandTest, ClickOnOpenGroundWalksThere) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // The figure stands 17 art pixels below the middle of the picture.
+    const int playerX = areaWidth / 2, playerY = areaHeight / 2 + 51;
+    const Picture before = shot();
+    click(playerX + 180, before.top + playerY + 90);
+    // The clicked ground point comes to lie under the figure (within a cell of it).
+    const auto arrived = [&](const Picture& now) {
+        const Shift moved = contentShift(before, now, -270, -90, -150, -30);
+        return std::abs(moved.dx + 180) <= 45 && std::abs(moved.dy + 90) <= 30 &&
+               moved.error < contentShift(before, now, 0, 0, 0, 0).error / 2;
+    };
+    EXPECT_TRUE(eventually([&] { return arrived(shot()); }));
+}
+
+// Positions where the white text of two pictures differs, inside a box.
+int changedText(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += isWhite(a.at(x, y)) != isWhite(b.at(x, y));
+    return n;
+}
+
+TEST_F(WaylandTest, PromptNamesTheInteractKeyOfTheKeymapTheCompositorSends) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // The prompt "[E] Warm yourself" hangs under the hearth, left of and below the figure.
+    const int x0 = 360, y0 = 420, x1 = 600, y1 = 455;
+    const Picture latin = shot();
+    ASSERT_GT(whitePixels(latin, x0, y0, x1, y1), 60) << "no prompt";
+    // A new keymap renames the key at once, without a key press: "[У]", then "[E]" again.
+    type("layout ua");
+    EXPECT_TRUE(eventually([&] { return changedText(latin, shot(), x0, y0, x1, y1) > 15; }));
+    type("layout us");
+    EXPECT_TRUE(eventually([&] { return changedText(latin, shot(), x0, y0, x1, y1) < 5; }));
+}
+
+TEST_F(WaylandTest, LanguageChosenFromTheMenuIsUsedAfterCtrlQAtTheNextStart) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const int englishEnd = statusLineEnd(shot());
+    // The Language menu, once its light popover covers the dark land below the menu bar...
+    click(113, 12);
+    ASSERT_TRUE(eventually([&] { return isWhite(shot().image.at(150, 60)); })) << "no menu";
+    // ... then its second entry.
+    click(150, 75);
+    const fs::path settings = home_ / "config" / "pellmoor" / "settings.ini";
+    ASSERT_TRUE(eventually([&] { return readFile(settings).find("pellmoorLanguage=uk") != std::string::npos; }))
+        << readFile(settings);
+    // "Рік 1  ·  Осінь 5" is two letters shorter than "Year 1  ·  Autumn 5".
+    int switchedEnd = 0;
+    EXPECT_TRUE(eventually([&] {
+        switchedEnd = statusLineEnd(shot());
+        return switchedEnd < englishEnd - 8 && switchedEnd > englishEnd - 24;
+    }));
+    press(keyLeftCtrl);
+    tap(keyQ);
+    release(keyLeftCtrl);
+    ASSERT_EQ(exitStatus(10s), 0);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    EXPECT_NEAR(statusLineEnd(shot()), switchedEnd, 4);
+}
+
+TEST_F(WaylandTest, AtScaleTwoThePictureHasTwiceThePixelsWithSharpSpritesAndCrispLabels) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--scale-preview"}));
+    const Picture one = shot();
+    // The output keeps its size in layout pixels, so the window still fits on it.
+    sway("output * mode 3840x2400 scale 2");
+    const auto two = redrawnAtTwo(one, [&] { return picture(2); });
+    sway("output * mode 1920x1200 scale 1");
+    ASSERT_TRUE(two.has_value()) << "the window was not drawn again at twice the pixels";
+    expectDrawnAtTwiceThePixels(one, *two);
+}
+
+TEST_F(WaylandTest, F11AndTheCompositorToggleFullScreenAndClosingEndsTheGameNormally) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    tap(keyF11);
+    ASSERT_TRUE(eventually([&] {
+        const auto info = window();
+        return info && info->fullScreen && info->width == 1920 && info->height == 1200;
+    }));
+    EXPECT_TRUE(eventually([&] {
+        auto p = picture();
+        return p && showsAScene(*p);
+    }));
+    sway(std::string("[app_id=\"") + appId + "\"] fullscreen disable");
+    EXPECT_TRUE(eventually([&] {
+        const auto info = window();
+        return info && !info->fullScreen && info->width == areaWidth;
+    }));
+    sway(std::string("[app_id=\"") + appId + "\"] kill");  // asks the window to close
+    EXPECT_EQ(exitStatus(10s), 0);
+}
+
+// A compositor socket that takes the connection and never answers: the game must not wait
+// for it for ever.
+TEST(WaylandFailures, ASilentCompositorStopsTheGameWithOneLine) {
+    std::string pattern = (fs::temp_directory_path() / "pellmoor-silent-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = (dir / "wayland-silent").string();
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    const auto output = capture("env -u DISPLAY XDG_RUNTIME_DIR='" + dir.string() +
+                                "' WAYLAND_DISPLAY=wayland-silent GTK_A11Y=none " + withoutLeakCheck() +
+                                " timeout 60 '" + (buildDir() / "pellmoor").string() + "' 2>&1; echo \"status=$?\"");
+    close(listener);
+    fs::remove_all(dir);
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(*output, "Pellmoor cannot open a display: it needs an X11 or Wayland session.\nstatus=1\n");
+}
+
+}  // namespace
+}  // namespace pellmoor
