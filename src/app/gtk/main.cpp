@@ -15,6 +15,7 @@
 #include "app/gtk/Fatal.h"
 #include "app/gtk/GameWindow.h"
 #include "app/render/Renderer.h"
+#include "audio/BackgroundAudio.h"
 #include "audio/PellmoorAudio.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessGL.h"
@@ -98,9 +99,12 @@ int run(int argc, char** argv) {
         }
     };
 
-    std::unique_ptr<PellmoorAudio> audio;
-    if (!mode.artPreview) audio = startAudio();
-    if (audio) theGame.followWorld = [&audio](const World& world) { audio->update(world); };
+    BackgroundAudio audio;
+    if (!mode.artPreview) {
+        theGame.followWorld = [&audio](const World& world) {
+            if (PellmoorAudio* sound = audio.get()) sound->update(world);
+        };
+    }
 
     auto application = Gtk::Application::create("org.pellmoor.Pellmoor",
                                                 Gio::Application::Flags::NON_UNIQUE);
@@ -115,6 +119,16 @@ int run(int argc, char** argv) {
             },
             false);
         window->present();
+        // Sound starts once the first frame is drawn: the picture's checks (the shader, OpenGL
+        // 3.3) come first, and the picture never waits for the sound device or the files.
+        if (!mode.artPreview) {
+            g_signal_connect(window->get_frame_clock()->gobj(), "after-paint",
+                             G_CALLBACK(+[](GdkFrameClock* clock, BackgroundAudio* audio) {
+                                 g_signal_handlers_disconnect_by_data(clock, audio);
+                                 audio->start(startAudio);
+                             }),
+                             &audio);
+        }
     });
     // The flags are ours: the toolkit sees only the program name.
     char* toolkitArguments[] = {argv[0], nullptr};
