@@ -38,20 +38,26 @@ Settings Settings::standard() {
     return Settings(std::filesystem::path(g_get_user_config_dir()) / "pellmoor" / "settings.ini");
 }
 
-std::optional<std::string> Settings::language() const {
+std::optional<std::string> Settings::language() const { return value(languageKey); }
+
+std::optional<std::string> Settings::storeLanguage(std::string_view raw) const {
+    return store(languageKey, raw);
+}
+
+std::optional<std::string> Settings::value(std::string_view key) const {
     const auto file = load(file_);
     if (!file) return std::nullopt;
-    gchar* value = g_key_file_get_string(file->get(), group, languageKey, nullptr);
+    gchar* value = g_key_file_get_string(file->get(), group, std::string(key).c_str(), nullptr);
     if (!value) return std::nullopt;
     std::string result(value);
     g_free(value);
     return result;
 }
 
-std::optional<std::string> Settings::storeLanguage(std::string_view raw) const {
+std::optional<std::string> Settings::store(std::string_view key, std::string_view raw) const {
     // A garbled file is replaced by a fresh one rather than kept.
     KeyFile file = load(file_).value_or(KeyFile(g_key_file_new()));
-    g_key_file_set_string(file.get(), group, languageKey, std::string(raw).c_str());
+    g_key_file_set_string(file.get(), group, std::string(key).c_str(), std::string(raw).c_str());
     const std::string directory = file_.parent_path().string();
     if (!directory.empty() && g_mkdir_with_parents(directory.c_str(), 0700) != 0) {
         return "cannot create " + directory + ": " + g_strerror(errno);

@@ -6,7 +6,7 @@
 
 namespace pellmoor {
 
-// The player's one remembered choice, the language, in a small key file:
+// The player's remembered choices in a small key file:
 //   [Pellmoor]
 //   pellmoorLanguage=uk
 class Settings {
@@ -16,6 +16,13 @@ public:
     static Settings standard();
 
     const std::filesystem::path& file() const { return file_; }
+
+    // A stored value as written, or none when the file is missing, unreadable, not a key
+    // file, or lacks the key.
+    std::optional<std::string> value(std::string_view key) const;
+    // Stores a value, keeping anything else the file holds, replacing the file in one step.
+    // The reason when it cannot be written.
+    std::optional<std::string> store(std::string_view key, std::string_view raw) const;
 
     // The stored language value as written, or none when the file is missing, unreadable,
     // not a key file, or lacks the key. The caller decides what a value means.

@@ -39,6 +39,7 @@ private:
     void selectLanguage(const Glib::ustring& raw);
     void showControls();
     void toggleFullScreen();
+    void togglePixelPerfect();
 
     void syncTexts();
     float textWidth(Gtk::Label& label) const;
@@ -65,6 +66,8 @@ private:
     float promptWidth_ = 0;
 
     Glib::RefPtr<Gio::SimpleAction> languageAction_;
+    Glib::RefPtr<Gio::SimpleAction> pixelPerfectAction_;
+    bool pixelPerfect_ = false;
     std::unique_ptr<Gtk::MessageDialog> controls_;
     std::optional<Renderer> renderer_;
 
