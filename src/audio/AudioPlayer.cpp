@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 #include <fcntl.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -60,6 +61,8 @@ constexpr auto feedInterval = std::chrono::milliseconds(50);
 // The loopback mixes on demand, as fast as asked: it tops the queues up itself between pieces
 // of this many frames, where a sound card's clock would leave the thread the time.
 constexpr ALCsizei loopbackPiece = 2048;
+// The game uses no effects: without auxiliary sends the mixer keeps less state per source.
+constexpr ALCint noSends[] = {ALC_MAX_AUXILIARY_SENDS, 0};
 
 }  // namespace
 
@@ -291,7 +294,8 @@ std::unique_ptr<AudioOutput> AudioOutput::openDefault() {
     {
         QuietStderr quiet;
         out->device = alcOpenDevice(nullptr);
-        if (out->device != nullptr) out->context = alcCreateContext(out->device, nullptr);
+        const ALCint attributes[] = {noSends[0], noSends[1], 0};
+        if (out->device != nullptr) out->context = alcCreateContext(out->device, attributes);
     }
     if (out->device == nullptr) throw AudioError("no sound output device");
     if (out->context == nullptr || alcMakeContextCurrent(out->context) != ALC_TRUE)
@@ -314,7 +318,7 @@ std::unique_ptr<AudioOutput> AudioOutput::openLoopback() {
         supported(out->device, loopbackRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT) != ALC_TRUE)
         throw AudioError("the loopback sound output cannot mix stereo floats");
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT, ALC_FREQUENCY, loopbackRate, 0};
+                                 ALC_FLOAT_SOFT, ALC_FREQUENCY, loopbackRate, noSends[0], noSends[1], 0};
     out->context = alcCreateContext(out->device, attributes);
     if (out->context == nullptr || alcMakeContextCurrent(out->context) != ALC_TRUE)
         throw AudioError("the loopback sound output cannot be used");
