@@ -29,15 +29,22 @@ int brokenSquares(const Picture& p) {
 
 class PixelTest : public WindowTest {
 protected:
-    // View menu, then its second entry.
-    void choosePixelPerfect() {
-        click(190, 12);
+    bool menuOpen() const {
         // The open menu is a second window of the game's.
-        ASSERT_TRUE(eventually([&] {
-            const auto windows = capture("xdotool search --onlyvisible --pid " + std::to_string(game_));
-            return windows && std::count(windows->begin(), windows->end(), '\n') >= 2;
-        }));
-        click(255, 75);
+        const auto windows = capture("xdotool search --onlyvisible --pid " + std::to_string(game_));
+        return windows && std::count(windows->begin(), windows->end(), '\n') >= 2;
+    }
+    // View menu, then its second entry, until the settings file holds the choice: on a loaded
+    // machine a click can reach the menu before it takes input, and only closes it.
+    bool choosePixelPerfect(const std::string& value) {
+        return eventually(
+            [&] {
+                if (!menuOpen()) click(190, 12);
+                if (!eventually([&] { return menuOpen(); }, 5s)) return false;
+                click(255, 75);
+                return eventually([&] { return stored(value); }, 3s);
+            },
+            60s, 0ms);
     }
     bool stored(const std::string& value) const {
         return readFile(home_ / "config" / "pellmoor" / "settings.ini").find("pixelPerfect=" + value) !=
@@ -54,8 +61,7 @@ TEST_F(PixelTest, ChosenFromTheViewMenuEveryArtPixelIsAnExactSquareAndTheChoiceI
     // The direct picture's slanted edges are drawn at device pixels: many squares are mixed.
     EXPECT_GT(brokenSquares(shot()), 100);
 
-    choosePixelPerfect();
-    EXPECT_TRUE(eventually([&] { return stored("true"); })) << readFile(home_ / "stderr.txt");
+    ASSERT_TRUE(choosePixelPerfect("true")) << readFile(home_ / "stderr.txt");
     EXPECT_TRUE(eventually([&] { return showsSquares(); })) << brokenSquares(shot()) << " mixed squares";
 
     focus();
@@ -64,8 +70,7 @@ TEST_F(PixelTest, ChosenFromTheViewMenuEveryArtPixelIsAnExactSquareAndTheChoiceI
     launch();
     EXPECT_TRUE(eventually([&] { return showsSquares(); })) << "not kept: " << brokenSquares(shot());
 
-    choosePixelPerfect();
-    EXPECT_TRUE(eventually([&] { return stored("false"); }));
+    ASSERT_TRUE(choosePixelPerfect("false"));
     EXPECT_TRUE(eventually([&] { return brokenSquares(shot()) > 100; }));
 }
 
