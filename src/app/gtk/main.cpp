@@ -100,6 +100,10 @@ int run(int argc, char** argv) {
     };
 
     BackgroundAudio audio;
+    struct FirstFrame {
+        BackgroundAudio& audio;
+        const Game& game;
+    } firstFrame{audio, theGame};
     if (!mode.artPreview) {
         theGame.followWorld = [&audio](const World& world) {
             if (PellmoorAudio* sound = audio.get()) sound->update(world);
@@ -119,15 +123,17 @@ int run(int argc, char** argv) {
             },
             false);
         window->present();
-        // Sound starts once the first frame is drawn: the picture's checks (the shader, OpenGL
-        // 3.3) come first, and the picture never waits for the sound device or the files.
+        // Sound starts once the first frame of the world is drawn: the picture's checks (the
+        // shader, OpenGL 3.3) come first, and the picture never waits for the sound device or
+        // the files.
         if (!mode.artPreview) {
             g_signal_connect(window->get_frame_clock()->gobj(), "after-paint",
-                             G_CALLBACK(+[](GdkFrameClock* clock, BackgroundAudio* audio) {
-                                 g_signal_handlers_disconnect_by_data(clock, audio);
-                                 audio->start(startAudio);
+                             G_CALLBACK(+[](GdkFrameClock* clock, FirstFrame* first) {
+                                 if (first->game.scene.vertices.empty()) return;
+                                 g_signal_handlers_disconnect_by_data(clock, first);
+                                 first->audio.start(startAudio);
                              }),
-                             &audio);
+                             &firstFrame);
         }
     });
     // The flags are ours: the toolkit sees only the program name.
