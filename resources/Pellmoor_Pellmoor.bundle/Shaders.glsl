@@ -8,10 +8,14 @@
 layout(location = 0) in vec2 position;  // clip space, byte 0 of each 32-byte vertex
 layout(location = 1) in vec4 color;     // byte 16
 
+// Scale (xy) and offset (zw) that fit the clip space onto a raster larger than the picture;
+// identity when the picture is drawn straight into the window.
+uniform vec4 clipTransform = vec4(1.0, 1.0, 0.0, 0.0);
+
 out vec4 sceneColor;
 
 void scene_vertex() {
-    gl_Position = vec4(position, 0.0, 1.0);
+    gl_Position = vec4(position * clipTransform.xy + clipTransform.zw, 0.0, 1.0);
     sceneColor = color;
 }
 

@@ -72,6 +72,7 @@ MenuTitles menuTitles(PellmoorLanguage language) {
         .language = w(InterfaceWord::language),
         .view = w(InterfaceWord::view),
         .fullScreen = w(InterfaceWord::fullScreen),
+        .pixelPerfect = w(InterfaceWord::pixelPerfect),
         .help = w(InterfaceWord::help),
         .controls = w(InterfaceWord::controlsEntry),
     };

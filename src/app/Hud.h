@@ -72,6 +72,7 @@ struct MenuTitles {
     std::string language;
     std::string view;
     std::string fullScreen;
+    std::string pixelPerfect;
     std::string help;
     std::string controls;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The sound output and its players: OpenAL sources playing buffers that libsndfile decoded.
+// The sound output and its players: OpenAL sources fed from their files, a fraction of a
+// second ahead, by one decoder thread (libsndfile) that the output runs.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,7 +19,9 @@ public:
 
 // Where the mixed sound goes: the system's default output device, or a loopback device that
 // mixes only when asked to render (no sound card needed). Its context is the current one while
-// it lives; only one output lives at a time.
+// it lives; only one output lives at a time. It runs the thread that keeps every player's queue
+// filled, and stops and joins it when it goes. When the device goes away mid-play the thread
+// says so in one line and ends; the players fall silent.
 class AudioOutput {
 public:
     static constexpr int loopbackRate = 44100;
@@ -35,17 +38,22 @@ public:
     // Mixes the next frames into `interleaved` (stereo float, 44.1 kHz). Loopback only.
     void render(std::span<float> interleaved);
 
-private:
     struct Device;
+    struct Feeder;
+
+private:
     explicit AudioOutput(std::unique_ptr<Device> device);
     std::unique_ptr<Device> device;
 };
 
-// One sound file, decoded whole into a buffer, on its own source. Needs a live AudioOutput.
+// One sound file on its own source, streamed from the file. Needs a live AudioOutput.
+// A file that breaks while it plays (cut short, unreadable) silences this player only, with
+// one line on standard error.
 class AudioPlayer {
 public:
-    // Loads <bundle>/Audio/<name>.ogg. Throws AudioError: "missing audio file Audio/<name>.ogg"
-    // when there is no such file, or the path and libsndfile's reason when it cannot be decoded.
+    // Opens <bundle>/Audio/<name>.ogg and decodes its first moments. Throws AudioError:
+    // "missing audio file Audio/<name>.ogg" when there is no such file, or the path and
+    // libsndfile's reason when it cannot be decoded.
     static AudioPlayer load(const std::filesystem::path& bundle, std::string_view name, bool loop);
 
     AudioPlayer(AudioPlayer&& other) noexcept;
@@ -66,12 +74,12 @@ public:
     // Seconds into the sound.
     double position() const;
 
-private:
-    AudioPlayer(unsigned buffer, unsigned source);
-    void release();
+    struct Stream;
 
-    unsigned buffer = 0;
-    unsigned source = 0;
+private:
+    explicit AudioPlayer(std::unique_ptr<Stream> stream);
+
+    std::unique_ptr<Stream> stream;
     float gain = 1.0f;
 };
 

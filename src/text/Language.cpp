@@ -52,7 +52,7 @@ constexpr std::array<Both, allSeasons.size()> seasons{{
 }};
 
 // By the case order of InterfaceWord.
-constexpr std::array<Both, 9> words{{
+constexpr std::array<Both, 10> words{{
     {"Help", "Довідка"},
     {"Controls…", "Керування…"},
     {"View", "Вигляд"},
@@ -62,6 +62,7 @@ constexpr std::array<Both, 9> words{{
     {"Controls", "Керування"},
     {"Close", "Закрити"},
     {"Year", "Рік"},
+    {"Pixel-Perfect Picture", "Піксельно точне зображення"},
 }};
 
 // By the case order of WorldInteraction; the sluice while its gate is still closed.

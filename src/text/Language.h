@@ -61,6 +61,7 @@ enum class InterfaceWord {
     controlsTitle,   // controls sheet title
     close,           // controls sheet button
     year,            // clock line
+    pixelPerfect,    // View menu check item
 };
 std::string_view word(InterfaceWord word, PellmoorLanguage in);
 

@@ -120,6 +120,7 @@ TEST(HudMenus, TitlesFollowTheLanguage) {
     EXPECT_EQ(en.language, "Language");
     EXPECT_EQ(en.view, "View");
     EXPECT_EQ(en.fullScreen, "Toggle Full Screen");
+    EXPECT_EQ(en.pixelPerfect, "Pixel-Perfect Picture");
     EXPECT_EQ(en.help, "Help");
     EXPECT_EQ(en.controls, "Controls…");
     const MenuTitles uk = menuTitles(PellmoorLanguage::ukrainian);
@@ -127,6 +128,7 @@ TEST(HudMenus, TitlesFollowTheLanguage) {
     EXPECT_EQ(uk.language, "Мова");
     EXPECT_EQ(uk.view, "Вигляд");
     EXPECT_EQ(uk.fullScreen, "Перемкнути повноекранний режим");
+    EXPECT_EQ(uk.pixelPerfect, "Піксельно точне зображення");
     EXPECT_EQ(uk.help, "Довідка");
     EXPECT_EQ(uk.controls, "Керування…");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -146,6 +148,85 @@ TEST_F(AudioPlayerTest, AFinishedOneShotPlaysAgainFromTheStart) {
     once.play();
     EXPECT_TRUE(once.playing());
     EXPECT_GT(testing::rms(mix(*output, 0.1)), 0.05);
+}
+
+// A loop longer than the players' queue, heard through several joins and refills, is the file
+// itself over and over: no frame dropped, repeated or left as a gap at a join.
+TEST_F(AudioPlayerTest, AStreamedLoopIsTheFileOverAndOverWithoutAGap) {
+    // A tone that ends mid-cycle: a slip at the join shows as a jump against the file.
+    const auto file = bundle.path() / "Audio" / "orchard-music.ogg";
+    testing::writeTone(file, 0.37, 523.0, 0.4f);
+    const auto decoded = testing::decodeFile(file);
+    const size_t loopFrames = decoded.samples.size() / 2;
+    AudioPlayer player = AudioPlayer::load(bundle.path(), "orchard-music", true);
+    player.play();
+    const std::vector<float> heard = mix(*output, 2.5);
+    ASSERT_TRUE(player.playing());
+
+    // The mixer scales the source by a constant; find it away from the start's gain ramp.
+    double along = 0, power = 0;
+    const size_t from = 4410;
+    for (size_t i = from; i < from + 4410; ++i) {
+        const double x = decoded.samples[(i % loopFrames) * 2];
+        along += x * heard[i * 2];
+        power += x * x;
+    }
+    const double scale = along / power;
+    ASSERT_GT(scale, 0.3);
+    double worst = 0;
+    for (size_t i = from; i < heard.size() / 2; ++i)
+        worst = std::max(worst, std::abs(heard[i * 2] - scale * decoded.samples[(i % loopFrames) * 2]));
+    EXPECT_LT(worst, 2e-3) << "the loop slipped against its file";
+}
+
+// A file cut short under a playing player: that player falls silent with one line on standard
+// error; the other players and the output go on.
+TEST_F(AudioPlayerTest, AFileThatBreaksWhilePlayingSilencesOnlyItsPlayer) {
+    AudioPlayer air = tone("orchard-air", 0.5, true);
+    AudioPlayer music = tone("night-phrase", 4.0, true);
+    const auto file = bundle.path() / "Audio" / "night-phrase.ogg";
+    air.play();
+    music.play();
+    air.setVolume(0.0f);
+    mix(*output, 0.1);
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 3);
+    ::testing::internal::CaptureStderr();
+    mix(*output, 3.0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(music.playing());
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("Pellmoor audio: Audio/night-phrase.ogg: ", 0), 0u) << said;
+    EXPECT_EQ(testing::rms(mix(*output, 0.2)), 0.0) << "the broken player still sounds";
+
+    air.setVolume(1.0f);
+    mix(*output, 0.05);
+    EXPECT_TRUE(air.playing());
+    EXPECT_GT(testing::rms(mix(*output, 0.2)), 0.05) << "the other player fell silent too";
+    music.play();
+    music.rewind();
+    EXPECT_FALSE(music.playing()) << "a broken player started again";
+}
+
+size_t threadCount() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                             std::filesystem::directory_iterator()));
+}
+
+// Closing the output while its players stream stops the decoder thread and waits for it.
+TEST(AudioOutputThread, EndsWithTheOutputWhilePlayersStream) {
+    TempDir bundle;
+    std::filesystem::create_directories(bundle.path() / "Audio");
+    testing::writeTone(bundle.path() / "Audio" / "channel-water.ogg", 2.0);
+    const size_t before = threadCount();
+    {
+        auto output = AudioOutput::openLoopback();
+        EXPECT_GT(threadCount(), before);
+        AudioPlayer water = AudioPlayer::load(bundle.path(), "channel-water", true);
+        water.play();
+        mix(*output, 0.3);
+        EXPECT_TRUE(water.playing());
+    }
+    EXPECT_EQ(threadCount(), before);
 }
 
 }  // namespace

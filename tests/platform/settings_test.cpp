@@ -82,6 +82,15 @@ TEST_F(SettingsFixture, StoringKeepsOtherEntriesAndReplacesAGarbledFile) {
     EXPECT_EQ(Settings(file()).language(), "uk");
 }
 
+TEST_F(SettingsFixture, EachKeyKeepsItsOwnValue) {
+    const Settings settings(file());
+    EXPECT_EQ(settings.value("pixelPerfect"), std::nullopt);
+    EXPECT_EQ(settings.storeLanguage("uk"), std::nullopt);
+    EXPECT_EQ(settings.store("pixelPerfect", "true"), std::nullopt);
+    EXPECT_EQ(Settings(file()).value("pixelPerfect"), "true");
+    EXPECT_EQ(Settings(file()).language(), "uk");
+}
+
 TEST_F(SettingsFixture, StoringWhereNoFileCanBeReportsWhy) {
     std::ofstream(root / "pellmoor") << "a file, not a directory";
     const auto error = Settings(file()).storeLanguage("uk");

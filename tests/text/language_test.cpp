@@ -157,6 +157,7 @@ TEST(InterfaceWords, EachWordInBothLanguages) {
         {InterfaceWord::controlsTitle, "Controls", "Керування"},
         {InterfaceWord::close, "Close", "Закрити"},
         {InterfaceWord::year, "Year", "Рік"},
+        {InterfaceWord::pixelPerfect, "Pixel-Perfect Picture", "Піксельно точне зображення"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(word(c.word, english), c.en);

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <utility>
 
 #include "app/WindowComforts.h"
 #include "app/gtk/Fatal.h"
 #include "app/gtk/ScreenCapture.h"
 #include "app/gtk/SoundMenu.h"
+#include "app/render/PixelRaster.h"
 #include "platform/Clock.h"
+#include "platform/Settings.h"
 
 namespace pellmoor {
 
@@ -119,6 +122,9 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
     if (!mode_.artPreview) {
         add_action("fullscreen", sigc::mem_fun(*this, &GameWindow::toggleFullScreen));
         application->set_accel_for_action("win.fullscreen", "F11");
+        pixelPerfect_ = pixelPerfectChoice(Settings::standard().value(pixelPerfectKey));
+        pixelPerfectAction_ = add_action_bool("pixelperfect", sigc::mem_fun(*this, &GameWindow::togglePixelPerfect),
+                                              pixelPerfect_);
         application->add_action("controls", sigc::mem_fun(*this, &GameWindow::showControls));
         addSoundActions(*this, game_.sound);
         // Full screen shows the picture alone.
@@ -149,6 +155,7 @@ void GameWindow::updateMenuLanguage() {
     if (!mode_.artPreview) {
         auto view = Gio::Menu::create();
         view->append(titles.fullScreen, "win.fullscreen");
+        view->append(titles.pixelPerfect, "win.pixelperfect");
         menuModel_->append_submenu(titles.view, view);
         appendSoundMenu(*menuModel_, game_.language);
         auto help = Gio::Menu::create();
@@ -205,6 +212,15 @@ void GameWindow::showNotice(const std::string& text) {
             return false;
         },
         noticeSeconds);
+}
+
+void GameWindow::togglePixelPerfect() {
+    pixelPerfect_ = !pixelPerfect_;
+    pixelPerfectAction_->change_state(pixelPerfect_);
+    area_.queue_render();
+    if (auto error = Settings::standard().store(pixelPerfectKey, pixelPerfect_ ? "true" : "false")) {
+        std::cerr << "Pellmoor could not remember the picture choice: " << *error << std::endl;
+    }
 }
 
 // Labels
@@ -322,7 +338,12 @@ void GameWindow::onUnrealize() {
 bool GameWindow::onRender(const Glib::RefPtr<Gdk::GLContext>&) {
     if (!renderer_) return false;
     const int scale = area_.get_scale_factor();
-    renderer_->draw(game_.scene.vertices, area_.get_width() * scale, area_.get_height() * scale);
+    const int width = area_.get_width() * scale, height = area_.get_height() * scale;
+    if (pixelPerfect_) {
+        renderer_->drawPixelPerfect(game_.scene.vertices, width, height, scale);
+    } else {
+        renderer_->draw(game_.scene.vertices, width, height);
+    }
     return true;
 }
 

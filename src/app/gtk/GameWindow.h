@@ -43,6 +43,7 @@ private:
     bool runWindowCommand(uint16_t code);
     void showNotice(const std::string& text);
     void updateCursor(double x, double y);
+    void togglePixelPerfect();
 
     void syncTexts();
     float textWidth(Gtk::Label& label) const;
@@ -71,6 +72,8 @@ private:
     float promptWidth_ = 0;
 
     Glib::RefPtr<Gio::SimpleAction> languageAction_;
+    Glib::RefPtr<Gio::SimpleAction> pixelPerfectAction_;
+    bool pixelPerfect_ = false;
     std::unique_ptr<Gtk::MessageDialog> controls_;
     std::optional<Renderer> renderer_;
 

@@ -17,6 +17,7 @@
 #include "app/gtk/GameWindow.h"
 #include "app/gtk/WaylandProbe.h"
 #include "app/render/Renderer.h"
+#include "audio/BackgroundAudio.h"
 #include "audio/PellmoorAudio.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessGL.h"
@@ -57,9 +58,11 @@ int runSelfCheck(const std::string& shaderSource) {
 }
 
 // Sound is optional: without it the game runs silent.
-std::unique_ptr<PellmoorAudio> startAudio() {
+// The sound is built with the player's mix already set, so a muted game never makes a sound.
+std::unique_ptr<PellmoorAudio> startAudio(SoundMix mix) {
     try {
         auto audio = std::make_unique<PellmoorAudio>();
+        audio->setMix(mix.music, mix.effects);
         audio->startAmbience();
         return audio;
     } catch (const std::exception& error) {
@@ -103,17 +106,33 @@ int run(int argc, char** argv) {
         }
     };
 
-    std::unique_ptr<PellmoorAudio> audio;
-    if (!mode.artPreview) audio = startAudio();
-    if (audio) theGame.followWorld = [&audio](const World& world) { audio->update(world); };
     theGame.sound.choices = readSoundChoices([&settings](std::string_view key) { return settings.value(key); });
     theGame.sound.store = [&settings](std::string_view key, std::string_view raw) {
         if (auto error = settings.store(key, raw)) {
             std::cerr << "Pellmoor could not remember the sound choice: " << *error << std::endl;
         }
     };
-    if (audio) theGame.sound.apply = [&audio](SoundMix mix) { audio->setMix(mix.music, mix.effects); };
-    theGame.sound.applyNow();
+
+    BackgroundAudio audio;
+    struct FirstFrame {
+        BackgroundAudio& audio;
+        const Game& game;
+    } firstFrame{audio, theGame};
+    if (!mode.artPreview) {
+        theGame.sound.apply = [&audio](SoundMix mix) {
+            if (PellmoorAudio* sound = audio.get()) sound->setMix(mix.music, mix.effects);
+        };
+        // A choice made while the sound was still being built reaches it on its first frame.
+        theGame.followWorld = [&audio, &theGame, mixed = false](const World& world) mutable {
+            PellmoorAudio* sound = audio.get();
+            if (!sound) return;
+            if (!mixed) {
+                theGame.sound.applyNow();
+                mixed = true;
+            }
+            sound->update(world);
+        };
+    }
 
     auto application = Gtk::Application::create(PELLMOOR_APP_ID,
                                                 Gio::Application::Flags::NON_UNIQUE);
@@ -128,6 +147,18 @@ int run(int argc, char** argv) {
             },
             false);
         window->present();
+        // Sound starts once the first frame of the world is drawn: the picture's checks (the
+        // shader, OpenGL 3.3) come first, and the picture never waits for the sound device or
+        // the files.
+        if (!mode.artPreview) {
+            g_signal_connect(window->get_frame_clock()->gobj(), "after-paint",
+                             G_CALLBACK(+[](GdkFrameClock* clock, FirstFrame* first) {
+                                 if (first->game.scene.vertices.empty()) return;
+                                 g_signal_handlers_disconnect_by_data(clock, first);
+                                 first->audio.start([mix = mixFor(first->game.sound.choices)] { return startAudio(mix); });
+                             }),
+                             &firstFrame);
+        }
     });
     // The flags are ours: the toolkit sees only the program name.
     char* toolkitArguments[] = {argv[0], nullptr};

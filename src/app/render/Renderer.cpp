@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/render/PixelRaster.h"
 #include "platform/Resources.h"
 
 namespace pellmoor {
@@ -25,6 +26,8 @@ static_assert(offsetof(Vertex, color) == colorOffset);
 // Attribute locations fixed by the layout qualifiers of Shaders.glsl.
 constexpr GLuint positionAttribute = 0;
 constexpr GLuint colorAttribute = 1;
+
+constexpr float identity[4] = {1, 1, 0, 0};
 
 // The backdrop where nothing is drawn.
 constexpr GLfloat clearColor[4] = {0.1f, 0.12f, 0.15f, 1.0f};
@@ -123,7 +126,9 @@ Renderer Renderer::create(std::string_view shaderSource) {
     glVertexAttribPointer(colorAttribute, 4, GL_FLOAT, GL_FALSE, vertexStride,
                           reinterpret_cast<const void*>(colorOffset));
     glBindVertexArray(0);
-    return Renderer(program, vertexArray, vertexBuffer);
+    Renderer renderer(program, vertexArray, vertexBuffer);
+    renderer.clipTransform_ = glGetUniformLocation(program, "clipTransform");
+    return renderer;
 }
 
 Renderer::Renderer(unsigned program, unsigned vertexArray, unsigned vertexBuffer)
@@ -132,7 +137,12 @@ Renderer::Renderer(unsigned program, unsigned vertexArray, unsigned vertexBuffer
 Renderer::Renderer(Renderer&& other) noexcept
     : program_(std::exchange(other.program_, 0)),
       vertexArray_(std::exchange(other.vertexArray_, 0)),
-      vertexBuffer_(std::exchange(other.vertexBuffer_, 0)) {}
+      vertexBuffer_(std::exchange(other.vertexBuffer_, 0)),
+      clipTransform_(other.clipTransform_),
+      rasterFramebuffer_(std::exchange(other.rasterFramebuffer_, 0)),
+      rasterColor_(std::exchange(other.rasterColor_, 0)),
+      rasterWidth_(std::exchange(other.rasterWidth_, 0)),
+      rasterHeight_(std::exchange(other.rasterHeight_, 0)) {}
 
 Renderer& Renderer::operator=(Renderer&& other) noexcept {
     if (this != &other) {
@@ -140,6 +150,11 @@ Renderer& Renderer::operator=(Renderer&& other) noexcept {
         program_ = std::exchange(other.program_, 0);
         vertexArray_ = std::exchange(other.vertexArray_, 0);
         vertexBuffer_ = std::exchange(other.vertexBuffer_, 0);
+        clipTransform_ = other.clipTransform_;
+        rasterFramebuffer_ = std::exchange(other.rasterFramebuffer_, 0);
+        rasterColor_ = std::exchange(other.rasterColor_, 0);
+        rasterWidth_ = std::exchange(other.rasterWidth_, 0);
+        rasterHeight_ = std::exchange(other.rasterHeight_, 0);
     }
     return *this;
 }
@@ -147,6 +162,12 @@ Renderer& Renderer::operator=(Renderer&& other) noexcept {
 Renderer::~Renderer() { release(); }
 
 void Renderer::release() noexcept {
+    if (rasterFramebuffer_ != 0) {
+        glDeleteFramebuffers(1, &rasterFramebuffer_);
+        glDeleteRenderbuffers(1, &rasterColor_);
+        rasterFramebuffer_ = rasterColor_ = 0;
+        rasterWidth_ = rasterHeight_ = 0;
+    }
     if (program_ == 0) return;
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
@@ -155,6 +176,42 @@ void Renderer::release() noexcept {
 }
 
 void Renderer::draw(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight) {
+    drawScene(vertices, pixelWidth, pixelHeight, identity);
+}
+
+void Renderer::drawPixelPerfect(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
+                                int scale) {
+    const PixelRaster raster = pixelRaster(pixelWidth, pixelHeight, scale);
+    GLint window = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
+    useRaster(raster.width, raster.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, rasterFramebuffer_);
+    const float transform[4] = {raster.scaleX, raster.scaleY, raster.offsetX, raster.offsetY};
+    drawScene(vertices, raster.width, raster.height, transform);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, rasterFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(window));
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    glBlitFramebuffer(0, 0, raster.width, raster.height, 0, raster.bottom, raster.width * raster.factor,
+                      raster.bottom + raster.height * raster.factor, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
+}
+
+void Renderer::useRaster(int width, int height) {
+    if (rasterFramebuffer_ != 0 && width == rasterWidth_ && height == rasterHeight_) return;
+    if (rasterFramebuffer_ == 0) {
+        glGenFramebuffers(1, &rasterFramebuffer_);
+        glGenRenderbuffers(1, &rasterColor_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, rasterColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, rasterFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rasterColor_);
+    rasterWidth_ = width;
+    rasterHeight_ = height;
+}
+
+void Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
+                         const float (&clipTransform)[4]) {
     glViewport(0, 0, pixelWidth, pixelHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
@@ -167,6 +224,7 @@ void Renderer::draw(std::span<const Vertex> vertices, int pixelWidth, int pixelH
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
+    glUniform4fv(clipTransform_, 1, clipTransform);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     // A fresh store each frame, so the driver never waits for the previous frame's draw.

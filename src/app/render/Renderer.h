@@ -30,14 +30,27 @@ public:
     // to the backdrop colour, upload the vertices and draw them as independent triangles,
     // blended by their straight alpha in list order.
     void draw(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight);
+    // The same frame drawn at the picture's own raster (one pixel per art pixel, `scale`
+    // device pixels per logical pixel) and enlarged into the currently bound framebuffer by
+    // nearest filtering: every art pixel an exact square.
+    void drawPixelPerfect(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight, int scale);
 
 private:
     Renderer(unsigned program, unsigned vertexArray, unsigned vertexBuffer);
     void release() noexcept;
+    void drawScene(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
+                   const float (&clipTransform)[4]);
+    // The offscreen raster, remade only when the picture's size changes.
+    void useRaster(int width, int height);
 
     unsigned program_ = 0;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
+    int clipTransform_ = -1;
+    unsigned rasterFramebuffer_ = 0;
+    unsigned rasterColor_ = 0;
+    int rasterWidth_ = 0;
+    int rasterHeight_ = 0;
 };
 
 // The text of Shaders.glsl from the resource bundle. Throws std::runtime_error when the bundle

@@ -1,0 +1,78 @@
+// The pixel-perfect picture in the real window: chosen from the View menu, every art pixel an
+// exact square of three device pixels from the picture's top left, remembered across starts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "XWindow.h"
+
+namespace pellmoor {
+namespace {
+
+using namespace windowtest;
+
+// Squares of 3 x 3 pixels, counted from the picture's top left, that are not one colour, in a
+// stretch of the world clear of the HUD's labels and the open menu.
+int brokenSquares(const Picture& p) {
+    auto same = [](Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    int broken = 0;
+    for (int y = 120; y < 399; y += 3)
+        for (int x = 60; x < 1020; x += 3) {
+            const Rgb corner = p.at(x, y);
+            bool square = true;
+            for (int dy = 0; dy < 3; ++dy)
+                for (int dx = 0; dx < 3; ++dx) square = square && same(p.at(x + dx, y + dy), corner);
+            broken += !square;
+        }
+    return broken;
+}
+
+class PixelTest : public WindowTest {
+protected:
+    bool menuOpen() const {
+        // The open menu is a second window of the game's.
+        const auto windows = capture("xdotool search --onlyvisible --pid " + std::to_string(game_));
+        return windows && std::count(windows->begin(), windows->end(), '\n') >= 2;
+    }
+    // View menu, then its second entry, until the settings file holds the choice: on a loaded
+    // machine a click can reach the menu before it takes input, and only closes it.
+    bool choosePixelPerfect(const std::string& value) {
+        return eventually(
+            [&] {
+                if (!menuOpen()) click(190, 12);
+                if (!eventually([&] { return menuOpen(); }, 5s)) return false;
+                click(255, 75);
+                return eventually([&] { return stored(value); }, 3s);
+            },
+            60s, 0ms);
+    }
+    bool stored(const std::string& value) const {
+        return readFile(home_ / "config" / "pellmoor" / "settings.ini").find("pixelPerfect=" + value) !=
+               std::string::npos;
+    }
+    bool showsSquares() const {
+        const auto p = picture();
+        return p && showsAScene(*p) && brokenSquares(*p) == 0;
+    }
+};
+
+TEST_F(PixelTest, ChosenFromTheViewMenuEveryArtPixelIsAnExactSquareAndTheChoiceIsKept) {
+    launch();
+    // The direct picture's slanted edges are drawn at device pixels: many squares are mixed.
+    EXPECT_GT(brokenSquares(shot()), 100);
+
+    ASSERT_TRUE(choosePixelPerfect("true")) << readFile(home_ / "stderr.txt");
+    EXPECT_TRUE(eventually([&] { return showsSquares(); })) << brokenSquares(shot()) << " mixed squares";
+
+    focus();
+    xdo("key ctrl+q");
+    EXPECT_EQ(exitStatus(10s), 0);
+    launch();
+    EXPECT_TRUE(eventually([&] { return showsSquares(); })) << "not kept: " << brokenSquares(shot());
+
+    ASSERT_TRUE(choosePixelPerfect("false"));
+    EXPECT_TRUE(eventually([&] { return brokenSquares(shot()) > 100; }));
+}
+
+}  // namespace
+}  // namespace pellmoor
