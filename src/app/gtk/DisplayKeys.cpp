@@ -24,11 +24,15 @@ DisplayKeys::DisplayKeys(GdkDisplay* display, std::function<void()> changed)
     if (GDK_IS_X11_DISPLAY(display_)) watchX11();
     if (GDK_IS_WAYLAND_DISPLAY(display_)) watchWayland();
     told_ = labels();
+    // The toolkit may take in a new keymap only after the notice that announced it has been
+    // handled (seen on a loaded X server): a look every second catches what the notices missed.
+    recheck_ = g_timeout_add_seconds(1, &DisplayKeys::onRecheck, this);
 }
 
 DisplayKeys::~DisplayKeys() {
     if (handler_) g_signal_handler_disconnect(display_, handler_);
     if (idle_) g_source_remove(idle_);
+    if (recheck_) g_source_remove(recheck_);
     if (!waylandKeyboard_) return;
     if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(waylandKeyboard_)) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
         wl_keyboard_release(waylandKeyboard_);
@@ -109,6 +113,11 @@ void DisplayKeys::onKeymapChanged(void* self) {
     }
     if (keys->pendingGroup_ >= 0) keys->group_ = std::exchange(keys->pendingGroup_, -1);
     keys->relabel();
+}
+
+int DisplayKeys::onRecheck(void* self) {
+    static_cast<DisplayKeys*>(self)->relabel();
+    return G_SOURCE_CONTINUE;
 }
 
 void DisplayKeys::noteEventLayout(int layout) {

@@ -31,6 +31,7 @@ public:
 private:
     static int onXEvent(GdkDisplay* display, void* xevent, void* self);
     static void onKeymapChanged(void* self);
+    static int onRecheck(void* self);
     void watchX11();
     void watchWayland();
     // Reads the names again once the toolkit has taken in a new keymap or layout.
@@ -48,6 +49,7 @@ private:
     wl_keyboard* waylandKeyboard_ = nullptr;
     int pendingGroup_ = -1;
     unsigned idle_ = 0;
+    unsigned recheck_ = 0;
 };
 
 }  // namespace pellmoor
