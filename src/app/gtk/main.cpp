@@ -101,6 +101,7 @@ int run(int argc, char** argv) {
     std::unique_ptr<PellmoorAudio> audio;
     if (!mode.artPreview) audio = startAudio();
     if (audio) theGame.followWorld = [&audio](const World& world) { audio->update(world); };
+    beforeFatalExit = [&audio] { audio.reset(); };
 
     auto application = Gtk::Application::create("org.pellmoor.Pellmoor",
                                                 Gio::Application::Flags::NON_UNIQUE);
@@ -120,6 +121,7 @@ int run(int argc, char** argv) {
     char* toolkitArguments[] = {argv[0], nullptr};
     const int status = application->run(1, toolkitArguments);
     window.reset();
+    beforeFatalExit = nullptr;
     return status;
 }
 
