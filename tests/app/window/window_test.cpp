@@ -81,26 +81,19 @@ TEST_F(WindowTest, ClickOnOpenGroundWalksThere) {
 TEST_F(WindowTest, InteractKeyBesideTheHearthShowsItsCaption) {
     launch();
     focus();
-    // The arrival caption spans nearly the whole width; the hearth's line is shorter, so the
-    // box no longer darkens its left end while its middle stays dark. The arrival caption is
-    // gone after 13 seconds: then the box darkens the middle alone.
+    // The hearth's line is shorter than the arrival caption: its box darkens the middle of the
+    // caption band and not its left end. The arrival caption (shown for the first 13 seconds)
+    // is let go by first; a trace of its fading box darkens both places alike.
     const int boxRow = areaHeight - 64;
-    const bool arrivalShown = sinceLaunch() < 12s;
-    const Picture before = shot();
+    const auto captionText = [](const Picture& p) { return whitePixels(p, 100, areaHeight - 66, 980, areaHeight - 24); };
+    const Picture before = shotWhere([&](const Picture& p) { return captionText(p) < 20; }, 40s);
+    ASSERT_LT(captionText(before), 20) << "the arrival caption stayed";
     xdo("key e");
     const auto left = [&](const Picture& p) { return meanLuminance(p, 110, boxRow, 180, boxRow + 4); };
     const auto middle = [&](const Picture& p) { return meanLuminance(p, 500, boxRow, 580, boxRow + 4); };
-    const auto boxed = [&](const Picture& p) {
-        return arrivalShown ? left(p) > left(before) * 1.6 : middle(p) < middle(before) * 0.75;
-    };
-    const Picture after = shotWhere(boxed);
-    if (arrivalShown) {
-        EXPECT_GT(left(after), left(before) * 1.6);
-        EXPECT_NEAR(middle(after), middle(before), middle(before) * 0.25);
-    } else {
-        EXPECT_NEAR(left(after), left(before), left(before) * 0.25);
-        EXPECT_LT(middle(after), middle(before) * 0.75);
-    }
+    const Picture after = shotWhere([&](const Picture& p) { return captionText(p) > 100; });
+    EXPECT_GT(left(after), left(before) * 0.75);
+    EXPECT_LT(middle(after) / middle(before), 0.75 * left(after) / left(before));
     EXPECT_GT(whitePixels(after, 200, areaHeight - 66, 880, areaHeight - 24), 100);
 }
 
