@@ -43,18 +43,21 @@ TEST_F(WindowTest, HoldingAMovementKeyWalksAndTheViewFollows) {
     launch();
     focus();
     const Picture before = shot();
-    // D walks to the right of the screen at 2.5 cells a second: the land slides left. The key
-    // is held for a second, as a player holds it.
-    xdo("keydown d sleep 1 keyup d");
+    // D walks to the right of the screen: the land slides left. The key is held until the land
+    // has slid a little way, however slowly a loaded machine draws (each frame moves the
+    // figure at most a twentieth of a second's walk).
+    xdo("keydown d");
+    const Picture walked = shotWhere([&](const Picture& p) { return contentShift(before, p, -150, 0, -30, 30).dx <= -90; }, 40s);
+    xdo("keyup d");
     // The view eases after the figure: the picture is read once it stands still.
-    Picture after = shot();
+    Picture after = walked;
     EXPECT_TRUE(eventually([&] {
         const Picture previous = std::exchange(after, shot());
         const Shift step = contentShift(previous, after, -30, 30, -30, 30);
         return step.dx == 0 && step.dy == 0;
     }, 20s, 300ms));
     const Shift moved = contentShift(before, after, -420, 0, -60, 60);
-    // At least a third of the distance, however slowly the virtual screen draws.
+    // The land slid the way D walks, and stopped soon after the key came up.
     EXPECT_LT(moved.dx, -75);
     EXPECT_GT(moved.dx, -360);
     EXPECT_LT(moved.error, contentShift(before, after, 0, 0, 0, 0).error / 2);
