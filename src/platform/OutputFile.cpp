@@ -61,7 +61,11 @@ OutputFile::OutputFile(std::filesystem::path path, bool hidden)
 }
 
 std::string OutputFile::temporaryPrefix() const {
-    return (hidden_ ? "." : "") + destination_.filename().string() + ".";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "." + std::string.
+    std::string prefix = hidden_ ? "." : "";
+    prefix += destination_.filename().string();
+    prefix += '.';
+    return prefix;
 }
 
 std::optional<std::string> OutputFile::write(
