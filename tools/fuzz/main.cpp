@@ -1,4 +1,5 @@
 // pellmoor-fuzz: a long run of the controller fuzzer, `--events N --seed S`.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,7 @@ namespace {
 
 constexpr std::string_view usage = "usage: pellmoor-fuzz [--events N] [--seed S]\n";
 
-// A whole number of at least `least`, or none.
+// Reads a whole number of at least `least` into `into`; false when the text is not one.
 bool parse(std::string_view text, unsigned long long least, unsigned long long& into) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
     errno = 0;
