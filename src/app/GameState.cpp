@@ -1,5 +1,6 @@
 #include "app/GameState.h"
 
+#include <cmath>
 #include <utility>
 
 namespace pellmoor {
@@ -9,6 +10,18 @@ namespace {
 constexpr int64_t revivedAfter = 45;
 constexpr int64_t fruitingAfter = 60;
 }  // namespace
+
+double SteadyTime::operator()() {
+    const double raw = source_();
+    if (!std::isfinite(raw)) return reading_;
+    if (!lastRaw_) {
+        reading_ = raw;
+    } else if (const double step = raw - *lastRaw_; step > 0 && std::isfinite(reading_ + step)) {
+        reading_ += step;
+    }
+    lastRaw_ = raw;
+    return reading_;
+}
 
 GameState::GameState(TimeSource source) : now(std::move(source)) {
     captionStarted = now();
@@ -41,8 +54,9 @@ bool GameState::advance(int64_t n) {
 
 int64_t GameState::catchUp(double at) {
     const double elapsed = at - previousTick;
+    // Also false for a reading that is not a number.
+    if (!(elapsed >= 1) || !std::isfinite(elapsed)) return 0;
     const auto whole = static_cast<int64_t>(elapsed);
-    if (whole <= 0) return 0;
     advance(whole);
     previousTick += static_cast<double>(whole);
     return whole;

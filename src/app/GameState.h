@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "text/Language.h"
 #include "world/World.h"
@@ -10,6 +12,20 @@ namespace pellmoor {
 // The time source of the shell: seconds of uptime. Injected so that tests can drive it.
 using TimeSource = std::function<double()>;
 
+// The source as the game reads it: a reading that is not a number or infinite is skipped
+// (the last good reading stays), and a step back counts as no time at all, so what the game
+// sees never goes backwards. Steps forward, however long, pass through unchanged.
+class SteadyTime {
+public:
+    explicit SteadyTime(TimeSource source) : source_(std::move(source)) {}
+    double operator()();
+
+private:
+    TimeSource source_;
+    std::optional<double> lastRaw_;
+    double reading_ = 0;
+};
+
 // The part of the game that real time drives: the world clock, the narration line on show
 // and when it was set. `Game` owns one.
 struct GameState {
@@ -18,7 +34,7 @@ struct GameState {
     double captionStarted;
     // The instant up to which real time has been turned into game minutes.
     double previousTick;
-    TimeSource now;
+    SteadyTime now;
 
     explicit GameState(TimeSource now);
 

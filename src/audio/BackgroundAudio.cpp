@@ -13,4 +13,10 @@ PellmoorAudio* BackgroundAudio::get() {
     return audio_.get();
 }
 
+void BackgroundAudio::close() {
+    if (pending_.valid()) pending_.wait();
+    get();
+    audio_.reset();
+}
+
 }  // namespace pellmoor

@@ -19,6 +19,8 @@ public:
     // The sound once it is built, asked for on the game's thread; null before then and when
     // there is none.
     PellmoorAudio* get();
+    // Closes the sound, waiting for a build under way first.
+    void close();
 
     // Waits for a build still under way, so that quitting early leaves no thread behind.
     ~BackgroundAudio() = default;

@@ -1,16 +1,15 @@
 #include "platform/Png.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "platform/OutputFile.h"
 
 namespace pellmoor {
 
@@ -52,58 +51,29 @@ bool encode(FILE* file, int width, int height, const uint8_t* rgba, char (&reaso
     return true;
 }
 
-// New files get the usual permissions (0666 less the umask), not the private ones of a
-// temporary file.
-mode_t publicMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 }  // namespace
 
 void writePng(const std::filesystem::path& path, int width, int height,
               std::span<const uint8_t> rgba) {
-    const auto fail = [&path](const std::string& reason) {
-        return std::runtime_error("cannot write " + path.string() + ": " + reason);
+    const auto fail = [&path](std::string_view reason) {
+        std::string message = "cannot write ";
+        message += path.string();
+        message += ": ";
+        message += reason;
+        return std::runtime_error(message);
     };
     if (width < 1 || height < 1 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         throw fail("pixel data does not match " + std::to_string(width) + " x " +
                    std::to_string(height));
     }
-    if (std::filesystem::is_directory(path)) throw fail(std::strerror(EISDIR));
-
-    const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temporary = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) throw fail(std::strerror(errno));
-    FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw fail(std::strerror(error));
-    }
-
-    char reason[256] = "";
-    bool written = encode(file, width, height, rgba.data(), reason);
-    if (written && (std::fflush(file) != 0 || ::fchmod(fd, publicMode()) != 0 || ::fsync(fd) != 0)) {
-        std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
-        written = false;
-    }
-    if (std::fclose(file) != 0 && written) {
-        std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
-        written = false;
-    }
-    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::snprintf(reason, sizeof reason, "%s", std::strerror(errno));
-        written = false;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        throw fail(reason);
-    }
+    const OutputFile output(path, true);
+    const auto reason = output.write([&](FILE* file) -> std::optional<std::string> {
+        char message[256] = "";
+        if (!encode(file, width, height, rgba.data(), message)) return std::string(message);
+        return std::nullopt;
+    });
+    if (reason) throw fail(*reason);
 }
 
 }  // namespace pellmoor

@@ -6,7 +6,7 @@
 
 namespace pellmoor {
 
-// The player's remembered choices in a small key file:
+// The player's one remembered choice, the language, in a small key file:
 //   [Pellmoor]
 //   pellmoorLanguage=uk
 class Settings {
@@ -17,20 +17,22 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-    // A stored value as written, or none when the file is missing, unreadable, not a key
-    // file, or lacks the key. The caller decides what a value means.
+    // The value of `key` in the [Pellmoor] group as written, or none when the file is
+    // missing, unreadable, not a key file, or lacks the key.
     std::optional<std::string> value(std::string_view key) const;
-    // Stores the value under the key, keeping anything else the file holds. The file is
-    // replaced in one step, so a crash never leaves half a file. The reason when it cannot
-    // be written.
+
+    // Stores `raw` under `key` in the [Pellmoor] group, keeping every other group, key and
+    // comment and the file's permissions. The file is replaced in one step, so a crash never
+    // leaves half a file; a symbolic link's target is what gets replaced. A file that exists
+    // but cannot be read is never written over, and a path that is not a regular file is
+    // refused. Returns the reason, naming the path, when nothing was stored.
     std::optional<std::string> store(std::string_view key, std::string_view raw) const;
 
     // The stored language value as written, or none when the file is missing, unreadable,
     // not a key file, or lacks the key. The caller decides what a value means.
     std::optional<std::string> language() const;
 
-    // Stores the value, keeping anything else the file holds. The file is replaced in one
-    // step, so a crash never leaves half a file. The reason when it cannot be written.
+    // Stores the language value (see `store`).
     std::optional<std::string> storeLanguage(std::string_view raw) const;
 
 private:

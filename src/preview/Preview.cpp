@@ -32,7 +32,8 @@ std::string_view rawValue(PreviewLighting lighting) {
 }
 
 void ArtPreview::update(double seconds) {
-    if (!playing) return;
+    // A frame clock that stood still, stepped back or read garbage moves nothing.
+    if (!playing || !(seconds > 0) || !std::isfinite(seconds)) return;
     const double total = elapsed + seconds;
     const auto n = static_cast<int64_t>(total / framePeriod);
     elapsed = total - static_cast<double>(n) * framePeriod;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -51,6 +53,46 @@ TEST(GameStateClock, NoTimePassedOrClockBehindAdvancesNothing) {
     EXPECT_EQ(state.catchUp(clock.seconds - 3.0), 0);
     EXPECT_EQ(state.world.minute, World::startMinute);
     EXPECT_EQ(state.previousTick, clock.seconds);
+}
+
+TEST(SteadyTime, StepsBackCountAsNoTimeAndGarbageIsSkipped) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        std::vector<double> raw;
+        std::vector<double> seen;
+    };
+    const Case cases[] = {
+        {"forward passes through", {10, 10.5, 11, 5000}, {10, 10.5, 11, 5000}},
+        {"a step back holds, then time runs on from there", {10, 4, 5.5, 6}, {10, 10, 11.5, 12}},
+        {"not a number keeps the last good reading", {10, nan, 11}, {10, 10, 11}},
+        {"infinities are skipped", {10, inf, -inf, 12}, {10, 10, 10, 12}},
+        {"garbage before the first good reading", {nan, inf, 7, 8}, {0, 0, 7, 8}},
+        {"a step too long to measure is skipped", {10, -1.7e308, 1.7e308}, {10, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        size_t next = 0;
+        SteadyTime time([&] { return c.raw[next]; });
+        for (next = 0; next < c.raw.size(); ++next) EXPECT_EQ(time(), c.seen[next]) << c.name << " #" << next;
+    }
+}
+
+TEST(GameStateClock, ClockReadingsThatGoBackOrAreGarbageAdvanceNothing) {
+    ManualClock clock;
+    GameState state(clock.source());
+    const double start = clock.seconds;
+    for (double at : {std::nan(""), std::numeric_limits<double>::infinity(),
+                      -std::numeric_limits<double>::infinity(), start - 1e300, start + 0.99}) {
+        EXPECT_EQ(state.catchUp(at), 0) << at;
+    }
+    EXPECT_EQ(state.world.minute, World::startMinute);
+    EXPECT_EQ(state.previousTick, start);
+    // The clock read through the state: a wild reading leaves the last good one.
+    clock.seconds = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(state.now(), start);
+    clock.seconds = start + 90.5;
+    EXPECT_EQ(state.catchUp(state.now()), 90);
 }
 
 struct CaptionCase {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,44 @@ TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
     EXPECT_EQ(game.world.position, World::startPosition);
     EXPECT_EQ(game.camera.viewport.size, viewport);
     EXPECT_EQ(followed, 0);
+}
+
+TEST_F(GameFixture, ClockGoingBackOrReadingGarbageLeavesTheWorldAndTheStudyStill) {
+    Game game = make();
+    game.input(press(key::d));
+    for (int i = 0; i < 30; ++i) {
+        seconds += 0.02;
+        game.draw(1080, 612);
+    }
+    const World before = game.world;
+    const float2 view = game.camera.center;
+    const double good = seconds;
+    for (double reading : {good - 3600, std::nan(""), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), good - 1e12}) {
+        seconds = reading;
+        game.draw(1080, 612);
+        EXPECT_EQ(game.world.position, before.position) << reading;
+        EXPECT_EQ(game.world.hares, before.hares) << reading;
+        EXPECT_EQ(game.world.minute, before.minute) << reading;
+        EXPECT_EQ(game.camera.center, view) << reading;
+    }
+    // Time runs on from the last reading, however far back it went: 0.6 s were pending.
+    seconds += 2.5;
+    game.draw(1080, 612);
+    EXPECT_EQ(game.world.minute, before.minute + 3);
+    EXPECT_NE(game.world.position, before.position);
+
+    Game study = make(true, false);
+    study.artPreview->frame = 10;
+    const double back = seconds - 5;
+    for (double reading : {back, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        seconds = reading;
+        study.draw(1080, 612);
+        EXPECT_EQ(study.artPreview->frame, 10) << reading;
+    }
+    seconds = back + 0.5;
+    study.draw(1080, 612);
+    EXPECT_EQ(study.artPreview->frame, 16);
 }
 
 // Movement

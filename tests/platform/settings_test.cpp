@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <iterator>
 #include <string>
 
@@ -96,6 +102,116 @@ TEST_F(SettingsFixture, StoringWhereNoFileCanBeReportsWhy) {
     const auto error = Settings(file()).storeLanguage("uk");
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->empty());
+}
+
+std::string withoutBlankLines(std::string text) {
+    for (size_t at; (at = text.find("\n\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
+// Runs `body` as an ordinary user: root reads any file whatever its mode.
+template <class Body>
+std::optional<std::string> asOrdinaryUser(const fs::path& folder, Body body) {
+    if (::geteuid() != 0) return body();
+    fs::permissions(folder, fs::perms::all);
+    int channel[2];
+    if (::pipe(channel) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        const std::string reason = body().value_or("");
+        const bool sent = ::write(channel[1], reason.data(), reason.size()) == static_cast<ssize_t>(reason.size());
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(channel[1]);
+    std::string reason;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) reason.append(buffer, static_cast<size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return reason.empty() ? std::nullopt : std::optional(reason);
+}
+
+TEST_F(SettingsFixture, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string original = "# mine\n[Pellmoor]\npellmoorLanguage=en\n[Other]\nkey=1\n";
+    write(original);
+    fs::permissions(file(), fs::perms::none);
+    const auto reason = asOrdinaryUser(root, [this] { return Settings(file()).storeLanguage("uk"); });
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_NE(reason->find(file().string()), std::string::npos) << *reason;
+    EXPECT_NE(reason->find("Permission denied"), std::string::npos) << *reason;
+    EXPECT_EQ(reason->find('\n'), std::string::npos) << *reason;
+    EXPECT_EQ(fs::status(file()).permissions(), fs::perms::none);
+    fs::permissions(file(), fs::perms::owner_read);
+    EXPECT_EQ(read(), original);
+}
+
+TEST_F(SettingsFixture, StoringKeepsEveryGroupKeyCommentAndTheFilesMode) {
+    const std::string original =
+        "# Pellmoor settings\n[Pellmoor]\n# the valley's tongue\npellmoorLanguage=en\nzoom=2\n"
+        "name[uk]=Пеллмур\n\n[Other]\n# theirs\nkey=value\n";
+    write(original);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(Settings(file()).store("volume", "7"), std::nullopt);
+    ASSERT_EQ(Settings(file()).storeLanguage("uk"), std::nullopt);
+    // Line for line, blank lines aside (the key file writer spaces groups its own way).
+    std::string expected = original;
+    expected.replace(expected.find("pellmoorLanguage=en"), 19, "pellmoorLanguage=uk");
+    expected.insert(expected.find("\n\n[Other]") + 1, "volume=7\n");
+    EXPECT_EQ(withoutBlankLines(read()), withoutBlankLines(expected));
+    EXPECT_EQ(fs::status(file()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Settings(file()).value("volume"), "7");
+    EXPECT_EQ(Settings(file()).value("key"), std::nullopt) << "only the game's own group is read";
+}
+
+TEST_F(SettingsFixture, ALinkedFileHasItsTargetReplacedInItsOwnFolder) {
+    write("[Pellmoor]\npellmoorLanguage=en\n");
+    const fs::path elsewhere = root / "dotfiles";
+    fs::create_directories(elsewhere);
+    fs::rename(file(), elsewhere / "settings.ini");
+    fs::create_symlink(elsewhere / "settings.ini", file());
+    // Left by a run killed while writing: ours go, anything else stays.
+    for (const char* name : {"settings.ini.a1B2c3", "settings.ini.Zz9Yy8", "settings.ini.keep", "other.ini.a1B2c3"})
+        std::ofstream(elsewhere / name) << "partial";
+
+    ASSERT_EQ(Settings(file()).storeLanguage("uk"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(Settings(file()).language(), "uk");
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(elsewhere)) left.insert(entry.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{"settings.ini", "settings.ini.keep", "other.ini.a1B2c3"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFixture, APathThatIsNotARegularFileIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"directory", [](const fs::path& p) { fs::create_directories(p / "inner"); }, fs::file_type::directory},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, fs::file_type::fifo},
+        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, fs::file_type::character},
+        {"link to nothing", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p); },
+         fs::file_type::not_found},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root / "pellmoor");
+        fs::create_directories(file().parent_path());
+        c.make(file());
+        EXPECT_EQ(Settings(file()).language(), std::nullopt);
+        const auto reason = Settings(file()).storeLanguage("uk");
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_NE(reason->find(file().string()), std::string::npos) << *reason;
+        EXPECT_EQ(fs::status(file()).type(), c.type);
+        EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 1);
+    }
 }
 
 TEST(SettingsLocation, LivesInTheUsersConfigDirectory) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include <cmath>
+
 #include <vector>
 
 #include "preview/Preview.h"
@@ -37,6 +41,11 @@ TEST(ArtPreview, UpdateStepsTwelveFramesASecondAndWraps) {
         {"last frame to first", 47, 0.05, true, {0.05}, 0, 0.1 - period},
         {"paused keeps frame and elapsed", 47, 0.03, false, {1.0, 0.5}, 47, 0.03},
         {"no time", 5, 0.04, true, {0.0}, 5, 0.04},
+        {"a step back moves nothing", 5, 0.04, true, {-0.5, -1e9}, 5, 0.04},
+        {"garbage readings move nothing", 5, 0.04, true,
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()},
+         5, 0.04},
+        {"frames go on after garbage", 0, 0, true, {std::nan(""), 0.5}, 6, 0},
     };
     for (const Case& c : cases) {
         ArtPreview preview;

@@ -114,6 +114,7 @@ int run(int argc, char** argv) {
     };
 
     BackgroundAudio audio;
+    beforeFatalExit = [&audio] { audio.close(); };
     struct FirstFrame {
         BackgroundAudio& audio;
         const Game& game;
@@ -164,6 +165,7 @@ int run(int argc, char** argv) {
     char* toolkitArguments[] = {argv[0], nullptr};
     const int status = application->run(1, toolkitArguments);
     window.reset();
+    beforeFatalExit = nullptr;
     return status;
 }
 

@@ -48,15 +48,24 @@ std::string stageSource(std::string_view source, std::string_view stageMacro) {
     return text;
 }
 
-// The driver's info log of a shader or a program, without its trailing NULs and newlines.
+// The driver's info log of a shader or a program on one line, its lines joined by "; ": an
+// error stops the game with one line.
 template <class GetLength, class GetLog>
 std::string infoLog(GLuint object, GetLength getLength, GetLog getLog) {
     GLint length = 0;
     getLength(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<size_t>(length > 0 ? length : 0), '\0');
     if (length > 0) getLog(object, length, nullptr, log.data());
-    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
-    return log;
+    std::string line;
+    for (char c : log) {
+        if (c == '\n' || c == '\r' || c == '\0') {
+            if (!line.empty() && !line.ends_with("; ")) line += "; ";
+        } else {
+            line += c;
+        }
+    }
+    while (line.ends_with("; ")) line.resize(line.size() - 2);
+    return line;
 }
 
 std::string shaderLog(GLuint shader) { return infoLog(shader, glGetShaderiv, glGetShaderInfoLog); }
@@ -77,7 +86,7 @@ GLuint compileStage(GLenum stage, std::string_view source, std::string_view stag
         const std::string log = shaderLog(shader);
         glDeleteShader(shader);
         throw std::runtime_error("the " + std::string(stageName) +
-                                 " stage of Shaders.glsl does not compile:\n" + log);
+                                 " stage of Shaders.glsl does not compile: " + log);
     }
     return shader;
 }
@@ -104,7 +113,7 @@ GLuint linkProgram(std::string_view source) {
     if (linked != GL_TRUE) {
         const std::string log = programLog(program);
         glDeleteProgram(program);
-        throw std::runtime_error("Shaders.glsl does not link:\n" + log);
+        throw std::runtime_error("Shaders.glsl does not link: " + log);
     }
     return program;
 }

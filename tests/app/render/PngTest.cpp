@@ -1,6 +1,7 @@
 #include "platform/Png.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -74,6 +75,25 @@ TEST(WritePng, FailureLeavesNothingBehind) {
         std::ifstream kept(dir / "kept.png");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "earlier picture");
     }
+}
+
+// A picture written over an earlier one keeps that file's permissions; a new one gets the
+// usual ones, not the private mode of a temporary file.
+TEST(WritePng, KeepsAReplacedFilesPermissions) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::vector<uint8_t> pixel = {1, 2, 3, 255};
+    std::ofstream(dir / "shared.png") << "earlier picture";
+    fs::permissions(dir / "shared.png", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    writePng(dir / "shared.png", 1, 1, pixel);
+    EXPECT_EQ(fs::status(dir / "shared.png").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const mode_t mask = ::umask(022);
+    writePng(dir / "new.png", 1, 1, pixel);
+    ::umask(mask);
+    EXPECT_EQ(fs::status(dir / "new.png").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 }  // namespace

@@ -167,6 +167,8 @@ TEST(RendererShaderErrors, CarryTheDriversInfoLog) {
             ADD_FAILURE() << "a broken shader was accepted";
         } catch (const std::runtime_error& error) {
             for (const auto& word : c.mentions) EXPECT_THAT(error.what(), ::testing::HasSubstr(word));
+            // The driver's log joins the message: a fatal stop prints one line.
+            EXPECT_EQ(std::string(error.what()).find('\n'), std::string::npos) << error.what();
         }
     }
     // The context is still usable after the failures.

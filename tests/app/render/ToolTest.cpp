@@ -2,12 +2,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +135,70 @@ TEST(RenderTool, RefusesMissingAndUnwritableOutput) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// The tool writes a regular file or nothing: whatever else sits at the path stays as it was.
+TEST(RenderTool, RefusesAnOutputPathThatIsNotARegularFile) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::function<fs::path()> make;
+        fs::file_type stays;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"directory", [&] { fs::create_directories(dir / "d.png" / "inner"); return dir / "d.png"; },
+         fs::file_type::directory, "Is a directory"},
+        {"fifo", [&] { EXPECT_EQ(::mkfifo((dir / "f.png").c_str(), 0600), 0); return dir / "f.png"; },
+         fs::file_type::fifo, "FIFO"},
+        {"socket", [&] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const std::string path = (dir / "s.png").string();
+             path.copy(address.sun_path, sizeof address.sun_path - 1);
+             EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+             return dir / "s.png";
+         }, fs::file_type::socket, "socket"},
+        // Through a link, so that a fault replaces the link and never the device itself.
+        {"device", [&] { fs::create_symlink("/dev/null", dir / "null.png"); return dir / "null.png"; },
+         fs::file_type::character, "device"},
+        {"name too long", [&] { return dir / std::string(300, 'n'); }, fs::file_type::none,
+         "File name too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = c.make();
+        const Outcome outcome = run(tool(), {"-o", path.string()});
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_EQ(lineCount(outcome.err), 1u) << outcome.err;
+        EXPECT_THAT(outcome.err, HasSubstr(path.string()));
+        EXPECT_THAT(outcome.err, HasSubstr(c.reason));
+        EXPECT_THAT(outcome.err, ::testing::Not(HasSubstr("filesystem error")));
+        std::error_code ignored;
+        EXPECT_EQ(fs::status(path, ignored).type(), c.stays);
+    }
+}
+
+// A link to a picture has the picture replaced, in its own folder, and the link stays.
+TEST(RenderTool, ReplacesALinksTargetAndClearsLeftoversOfCutShortRuns) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directories(dir / "pictures");
+    std::ofstream(dir / "pictures" / "view.png") << "an older picture";
+    fs::create_symlink(dir / "pictures" / "view.png", dir / "latest.png");
+    for (const char* name : {".view.png.Ab12Cd", ".view.png.zzzzzz", "view.png.Ab12Cd", ".other.png.Ab12Cd"})
+        std::ofstream(dir / "pictures" / name) << "partial";
+
+    const Outcome outcome = run(tool(), {"-o", (dir / "latest.png").string(), "--size", "32x16"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "latest.png"));
+    EXPECT_EQ(pngSize(dir / "pictures" / "view.png"), (std::pair<uint32_t, uint32_t>{32, 16}));
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir / "pictures")) left.insert(entry.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{"view.png", "view.png.Ab12Cd", ".other.png.Ab12Cd"}));
+}
+
 // A copy of the tool in a directory of its own finds no bundle beside it.
 TEST(RenderTool, StopsWithoutTheBundle) {
     TempDir dir;
@@ -153,6 +224,7 @@ TEST(RenderTool, ReportsTheDriversLogForABrokenShader) {
         run(tool(), {"-o", (dir / "view.png").string()}, resources.path().string());
     EXPECT_NE(outcome.status, 0);
     EXPECT_THAT(outcome.err, HasSubstr("misspelledPosition"));
+    EXPECT_EQ(lineCount(outcome.err), 1u) << outcome.err;
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

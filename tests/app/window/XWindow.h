@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -251,8 +252,8 @@ public:
         display_ = ":" + number;
         setenv("DISPLAY", display_.c_str(), 1);
         manager_ = spawn({"openbox", "--sm-disable"});
-        for (int i = 0; i < 100 && !run("xdotool search --classname openbox >/dev/null 2>&1"); ++i)
-            std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(eventually([] { return run("xdotool search --classname openbox >/dev/null 2>&1"); }))
+            << "the window manager did not start";
     }
     static void TearDownTestSuite() {
         stop(manager_);
@@ -275,19 +276,19 @@ protected:
     void launch(const std::vector<std::string>& flags = {}) {
         std::vector<std::string> argv{(buildDir() / "pellmoor").string()};
         argv.insert(argv.end(), flags.begin(), flags.end());
+        launched_ = std::chrono::steady_clock::now();
         game_ = spawn(argv,
                       {"GTK_A11Y=none", "XDG_CONFIG_HOME=" + (home_ / "config").string(),
                        "DISPLAY=" + display_, withoutLeakCheck()},
                       -1, (home_ / "stderr.txt").string());
-        const auto found = capture("timeout 20 xdotool search --sync --onlyvisible --pid " +
+        const auto found = capture("timeout 60 xdotool search --sync --onlyvisible --pid " +
                                    std::to_string(game_) + " 2>/dev/null | head -1");
         ASSERT_TRUE(found && !found->empty()) << "no window; stderr: " << readFile(home_ / "stderr.txt");
         window_ = std::stoul(*found);
-        for (int i = 0; i < 100; ++i) {
-            if (auto p = picture(); p && showsAScene(*p, false)) return;
-            std::this_thread::sleep_for(150ms);
-        }
-        FAIL() << "the window never showed a scene";
+        ASSERT_TRUE(eventually([this] {
+            const auto p = picture();
+            return p && showsAScene(*p, false);
+        }, 60s)) << "the window never showed a scene";
     }
 
     std::optional<Picture> picture() const {
@@ -314,8 +315,9 @@ protected:
         if (at != std::string::npos) std::sscanf(text.c_str() + at, "Geometry: %dx%d", &w, &h);
         return {w, h};
     }
+    // A --sync request waits for its effect; the time limit keeps a lost one from hanging.
     void xdo(const std::string& arguments) const {
-        ASSERT_TRUE(run("xdotool " + arguments)) << arguments;
+        ASSERT_TRUE(run("timeout 30 xdotool " + arguments)) << arguments;
     }
     // A click at a point of the window's client area.
     void click(int x, int y, int times = 1) const {
@@ -330,8 +332,41 @@ protected:
         return status;
     }
 
+    // The game's windows on show: its main window, and a menu while one is open.
+    int visibleWindows() const {
+        const auto list = capture("xdotool search --onlyvisible --pid " + std::to_string(game_) + " 2>/dev/null");
+        return list ? static_cast<int>(std::count(list->begin(), list->end(), '\n')) : 0;
+    }
+    // A picture that `check` accepts, waiting for the window to draw one; the last picture
+    // taken when none was accepted in time.
+    template <class Check>
+    Picture shotWhere(Check check, std::chrono::milliseconds patience = 20s) const {
+        Picture last;
+        eventually([&] {
+            auto p = picture();
+            if (!p) return false;
+            last = std::move(*p);
+            return check(last);
+        }, patience);
+        return last;
+    }
+    // Waits until the window's size settles after a request made through the window manager:
+    // a move with --sync is handled after the size request, so once it is done, so is that.
+    void settleGeometry() const {
+        const auto text = capture("xdotool getwindowgeometry " + std::to_string(window_)).value_or("");
+        int x = 0, y = 0;
+        const auto at = text.find("Position: ");
+        if (at != std::string::npos) std::sscanf(text.c_str() + at, "Position: %d,%d", &x, &y);
+        xdo("windowmove --sync " + std::to_string(window_) + " " + std::to_string(x + 10) + " " +
+            std::to_string(y + 10));
+    }
+
+    // How long the game last launched has been running: its own timed texts go by this.
+    std::chrono::steady_clock::duration sinceLaunch() const { return std::chrono::steady_clock::now() - launched_; }
+
     fs::path home_;
     pid_t game_ = -1;
+    std::chrono::steady_clock::time_point launched_;
     unsigned long window_ = 0;
 
     static inline std::string display_;

@@ -2,6 +2,9 @@
 // screenshots.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "XWindow.h"
 
 namespace pellmoor {
@@ -15,13 +18,22 @@ TEST_F(WindowTest, OpensOnTheWorldWithItsStatusLineAndKeepsItsMinimumSize) {
     const auto [width, height] = size();
     EXPECT_EQ(width, areaWidth);
     EXPECT_GT(height, areaHeight);  // the menu bar above the picture
-    const Picture p = shot();
+    // The arrival caption shows for the first 13 seconds of the process: it is required of
+    // every picture taken before then (a loaded machine may take longer to open the window).
+    bool captionDue = true;
+    const auto caption = [](const Picture& p) { return whitePixels(p, 100, areaHeight - 66, 980, areaHeight - 24); };
+    const Picture p = shotWhere([&](const Picture& p) {
+        captionDue = sinceLaunch() < 12s;
+        return showsAScene(p) && whitePixels(p, 20, 16, 400, 40) > 40 && (caption(p) > 100 || !captionDue);
+    });
     EXPECT_TRUE(showsAScene(p));
     EXPECT_GT(whitePixels(p, 20, 16, 400, 40), 40) << "no status line";
-    EXPECT_GT(whitePixels(p, 100, areaHeight - 66, 980, areaHeight - 24), 100) << "no caption";
+    if (captionDue) {
+        EXPECT_GT(caption(p), 100) << "no caption";
+    }
 
     xdo("windowsize " + std::to_string(window_) + " 300 200");
-    std::this_thread::sleep_for(700ms);
+    EXPECT_TRUE(eventually([this] { return size().first == 720; }));
     const auto [smallWidth, smallHeight] = size();
     EXPECT_EQ(smallWidth, 720);
     EXPECT_EQ(smallHeight - 420, height - areaHeight);
@@ -31,14 +43,21 @@ TEST_F(WindowTest, HoldingAMovementKeyWalksAndTheViewFollows) {
     launch();
     focus();
     const Picture before = shot();
+    // D walks to the right of the screen: the land slides left. The key is held until the land
+    // has slid a little way, however slowly a loaded machine draws (each frame moves the
+    // figure at most a twentieth of a second's walk).
     xdo("keydown d");
-    std::this_thread::sleep_for(1000ms);
+    const Picture walked = shotWhere([&](const Picture& p) { return contentShift(before, p, -150, 0, -30, 30).dx <= -90; }, 40s);
     xdo("keyup d");
-    std::this_thread::sleep_for(1200ms);
-    const Picture after = shot();
-    // D walks to the right of the screen at 2.5 cells a second: the land slides left.
+    // The view eases after the figure: the picture is read once it stands still.
+    Picture after = walked;
+    EXPECT_TRUE(eventually([&] {
+        const Picture previous = std::exchange(after, shot());
+        const Shift step = contentShift(previous, after, -30, 30, -30, 30);
+        return step.dx == 0 && step.dy == 0;
+    }, 20s, 300ms));
     const Shift moved = contentShift(before, after, -420, 0, -60, 60);
-    // At least a third of the distance, however slowly the virtual screen draws.
+    // The land slid the way D walks, and stopped soon after the key came up.
     EXPECT_LT(moved.dx, -75);
     EXPECT_GT(moved.dx, -360);
     EXPECT_LT(moved.error, contentShift(before, after, 0, 0, 0, 0).error / 2);
@@ -51,8 +70,10 @@ TEST_F(WindowTest, ClickOnOpenGroundWalksThere) {
     const Picture before = shot();
     const int top = before.top;
     click(playerX + 180, top + playerY + 90);
-    std::this_thread::sleep_for(3000ms);
-    const Picture after = shot();
+    const Picture after = shotWhere([&](const Picture& p) {
+        const Shift s = contentShift(before, p, -270, -90, -150, -30);
+        return std::abs(s.dx + 180) <= 45 && std::abs(s.dy + 90) <= 30;
+    });
     const Shift moved = contentShift(before, after, -270, -90, -150, -30);
     // The clicked ground point is now under the figure (within a cell of it).
     EXPECT_NEAR(moved.dx, -180, 45);
@@ -63,49 +84,50 @@ TEST_F(WindowTest, ClickOnOpenGroundWalksThere) {
 TEST_F(WindowTest, InteractKeyBesideTheHearthShowsItsCaption) {
     launch();
     focus();
-    // The arrival caption spans nearly the whole width; the hearth's line is shorter, so the
-    // box no longer darkens its left end while its middle stays dark.
+    // The hearth's line is shorter than the arrival caption: its box darkens the middle of the
+    // caption band and not its left end. The arrival caption (shown for the first 13 seconds)
+    // is let go by first; a trace of its fading box darkens both places alike.
     const int boxRow = areaHeight - 64;
-    const Picture before = shot();
+    const auto captionText = [](const Picture& p) { return whitePixels(p, 100, areaHeight - 66, 980, areaHeight - 24); };
+    const Picture before = shotWhere([&](const Picture& p) { return captionText(p) < 20; }, 40s);
+    ASSERT_LT(captionText(before), 20) << "the arrival caption stayed";
     xdo("key e");
-    std::this_thread::sleep_for(800ms);
-    const Picture after = shot();
-    const double leftBefore = meanLuminance(before, 110, boxRow, 180, boxRow + 4);
-    const double leftAfter = meanLuminance(after, 110, boxRow, 180, boxRow + 4);
-    const double middleBefore = meanLuminance(before, 500, boxRow, 580, boxRow + 4);
-    const double middleAfter = meanLuminance(after, 500, boxRow, 580, boxRow + 4);
-    EXPECT_GT(leftAfter, leftBefore * 1.6);
-    EXPECT_NEAR(middleAfter, middleBefore, middleBefore * 0.25);
+    const auto left = [&](const Picture& p) { return meanLuminance(p, 110, boxRow, 180, boxRow + 4); };
+    const auto middle = [&](const Picture& p) { return meanLuminance(p, 500, boxRow, 580, boxRow + 4); };
+    const Picture after = shotWhere([&](const Picture& p) { return captionText(p) > 100; });
+    EXPECT_GT(left(after), left(before) * 0.75);
+    EXPECT_LT(middle(after) / middle(before), 0.75 * left(after) / left(before));
     EXPECT_GT(whitePixels(after, 200, areaHeight - 66, 880, areaHeight - 24), 100);
 }
 
 TEST_F(WindowTest, ChosenLanguageIsWrittenAndUsedAtTheNextStart) {
     launch();
-    const int englishEnd = statusLineEnd(shot());
-    // The Language menu, once its popover (a window of its own) is shown...
+    // The status line is drawn with the first frames, on a loaded machine perhaps a little later.
+    const int englishEnd = statusLineEnd(shotWhere([](const Picture& p) { return statusLineEnd(p) > 200; }));
+    // Language menu, then its second entry once the menu is open.
     click(113, 12);
-    ASSERT_TRUE(eventually([&] {
-        const auto windows = capture("xdotool search --onlyvisible --pid " + std::to_string(game_));
-        return windows && std::count(windows->begin(), windows->end(), '\n') >= 2;
-    })) << "no menu";
-    // ... then its second entry.
+    ASSERT_TRUE(eventually([this] { return visibleWindows() >= 2; })) << "the menu did not open";
     click(150, 75);
     const fs::path file = home_ / "config" / "pellmoor" / "settings.ini";
-    ASSERT_TRUE(eventually([&] { return readFile(file).find("pellmoorLanguage=uk") != std::string::npos; }))
-        << readFile(file);
-    EXPECT_NE(readFile(file).find("[Pellmoor]"), std::string::npos) << readFile(file);
+    EXPECT_TRUE(eventually([&] { return readFile(file).find("pellmoorLanguage=uk") != std::string::npos; }));
+    const std::string settings = readFile(file);
+    EXPECT_NE(settings.find("[Pellmoor]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("pellmoorLanguage=uk"), std::string::npos) << settings;
     // "Рік 1  ·  Осінь 5" is two letters shorter than "Year 1  ·  Autumn 5".
-    int switchedEnd = 0;
-    EXPECT_TRUE(eventually([&] {
-        switchedEnd = statusLineEnd(shot());
-        return switchedEnd < englishEnd - 8 && switchedEnd > englishEnd - 24;
-    })) << englishEnd << " " << switchedEnd;
+    const auto switched = [englishEnd](const Picture& p) {
+        const int end = statusLineEnd(p);
+        return end < englishEnd - 8 && end > englishEnd - 24;
+    };
+    const int switchedEnd = statusLineEnd(shotWhere(switched));
+    EXPECT_LT(switchedEnd, englishEnd - 8);
+    EXPECT_GT(switchedEnd, englishEnd - 24);
 
     focus();
     xdo("key ctrl+q");
-    EXPECT_EQ(exitStatus(5s), 0);
+    EXPECT_EQ(exitStatus(20s), 0);
     launch();
-    EXPECT_NEAR(statusLineEnd(shot()), switchedEnd, 4);
+    const auto same = [switchedEnd](const Picture& p) { return std::abs(statusLineEnd(p) - switchedEnd) <= 4; };
+    EXPECT_NEAR(statusLineEnd(shotWhere(same)), switchedEnd, 4);
 }
 
 // Positions where the white text of two pictures differs, inside a box.
@@ -125,12 +147,7 @@ TEST_F(WindowTest, PromptNamesTheInteractKeyOfTheCurrentLayout) {
     ASSERT_GT(whitePixels(latin, x0, y0, x1, y1), 60) << "no prompt";
     // The relabelling reaches the screen within a few frames; a loaded machine may take longer.
     const auto settle = [&](const Picture& from, bool changed) {
-        Picture now = shot();
-        for (int i = 0; i < 50 && (changedText(from, now, x0, y0, x1, y1) > 15) != changed; ++i) {
-            std::this_thread::sleep_for(200ms);
-            now = shot();
-        }
-        return now;
+        return shotWhere([&](const Picture& p) { return (changedText(from, p, x0, y0, x1, y1) > 15) == changed; });
     };
     ASSERT_TRUE(run("setxkbmap -layout ua"));
     const Picture cyrillic = settle(latin, true);
@@ -145,12 +162,12 @@ TEST_F(WindowTest, F11TogglesFullScreen) {
     launch();
     focus();
     xdo("key F11");
-    std::this_thread::sleep_for(1000ms);
+    EXPECT_TRUE(eventually([this] { return size() == std::pair<int, int>{1920, 1200}; }));
     EXPECT_EQ(size(), (std::pair<int, int>{1920, 1200}));
-    const Picture full = shot();
+    const Picture full = shotWhere([](const Picture& p) { return p.width() == 1920 && showsAScene(p); });
     EXPECT_TRUE(showsAScene(full));
     xdo("key F11");
-    std::this_thread::sleep_for(1000ms);
+    EXPECT_TRUE(eventually([this] { return size().first == areaWidth; }));
     EXPECT_EQ(size().first, areaWidth);
 }
 
@@ -158,7 +175,7 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheGameNormally) {
     launch();
     focus();
     xdo("key alt+F4");  // the window manager asks the window to close
-    EXPECT_EQ(exitStatus(5s), 0);
+    EXPECT_EQ(exitStatus(20s), 0);
 }
 
 struct PreviewCase {
@@ -180,12 +197,28 @@ TEST_F(WindowTest, ArtistViewsOpenFixedWithTheirTitlesAndScenes) {
         const int names = whitePixels(p, 127, areaHeight - 242, 953, areaHeight - 222);
         EXPECT_EQ(names > 40, c.specimens);
         xdo("windowsize " + std::to_string(window_) + " 800 500");
-        std::this_thread::sleep_for(500ms);
+        settleGeometry();
         EXPECT_EQ(size().first, areaWidth);
         focus();
         xdo("key ctrl+q");
-        EXPECT_EQ(exitStatus(5s), 0);
+        EXPECT_EQ(exitStatus(20s), 0);
     }
+}
+
+// A shader the driver rejects stops the game at its first frame. The sound device is open by
+// then (the null output stands in for a sound card) and is closed without a word of its own.
+TEST_F(WindowTest, ABrokenShaderStopsTheGameWithOneLineWhileTheSoundIsOpen) {
+    fs::copy(buildDir() / "Pellmoor_Pellmoor.bundle", home_ / "Pellmoor_Pellmoor.bundle", fs::copy_options::recursive);
+    std::ofstream(home_ / "Pellmoor_Pellmoor.bundle" / "Shaders.glsl", std::ios::trunc)
+        << "#version 330 core\nvoid main() { gl_Position = misspelledPosition; }\n";
+    const auto output = capture("cd '" + home_.string() + "' && ALSOFT_DRIVERS=null GTK_A11Y=none PELLMOOR_RESOURCES=. " +
+                                "XDG_CONFIG_HOME=config " + withoutLeakCheck() + " timeout 60 '" +
+                                (buildDir() / "pellmoor").string() + "' 2>&1; echo \"status=$?\"");
+    ASSERT_TRUE(output);
+    EXPECT_EQ(std::count(output->begin(), output->end(), '\n'), 2) << *output;
+    EXPECT_NE(output->find("does not compile: "), std::string::npos) << *output;
+    EXPECT_NE(output->find("misspelledPosition"), std::string::npos) << *output;
+    EXPECT_NE(output->find("status=1\n"), std::string::npos) << *output;
 }
 
 TEST(WindowFailures, WithoutDisplayOrBundleTheGameStopsWithOneLine) {

@@ -1,0 +1,171 @@
+#include "ControllerFuzz.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string_view>
+
+#include "app/Game.h"
+#include "app/Hud.h"
+#include "world/Hares.h"
+#include "world/World.h"
+
+namespace pellmoor {
+
+namespace {
+
+constexpr std::array<uint16_t, 8> movementCodes{key::w, key::a, key::s, key::d,
+                                                key::up, key::down, key::left, key::right};
+constexpr std::array<uint16_t, 8> otherCodes{key::e, key::t, key::n, key::one,
+                                             key::two, key::three, key::space, 0x7f};
+constexpr std::array<std::string_view, 4> languageChoices{"en", "uk", "de", ""};
+
+class Fuzzer {
+public:
+    explicit Fuzzer(uint64_t seed)
+        : seed_(seed),
+          random_(seed),
+          game_(false, false, [this] { return seconds_; }, PellmoorLanguage::english,
+                ShortcutLabels::fallback()) {
+        game_.contentWidth = [](HudLabel) { return 200.0f; };
+        game_.storeLanguage = [](std::string_view) {};
+        game_.updateHUD();  // as the window does when it opens
+        game_.draw(width_, height_);
+        lastMinute_ = game_.world.minute;
+    }
+
+    std::optional<std::string> step(int64_t index) {
+        const int kind = pick(100);
+        if (kind < 30) {
+            key(movementCodes[pick(movementCodes.size())]);
+        } else if (kind < 38) {
+            key(otherCodes[pick(otherCodes.size())]);
+        } else if (kind < 58) {
+            pointer();
+        } else if (kind < 61) {
+            game_.focusLost();
+        } else if (kind < 64) {
+            width_ = static_cast<float>(720 + pick(1201));
+            height_ = static_cast<float>(420 + pick(781));
+        } else if (kind < 66) {
+            game_.selectLanguage(languageChoices[pick(languageChoices.size())]);
+        } else {
+            tick();
+        }
+        frame(index);
+        if (auto broken = check()) {
+            return "seed " + std::to_string(seed_) + ", event " + std::to_string(index) + ": " + *broken;
+        }
+        return std::nullopt;
+    }
+
+private:
+    // A frame after every event. Building the picture costs most of a frame and decides
+    // nothing, so only every 256th frame is drawn whole; the others run the frame's steps
+    // without it.
+    void frame(int64_t index) {
+        if (index % 256 == 0) {
+            game_.draw(width_, height_);
+            return;
+        }
+        const double now = game_.state.now();
+        if (game_.state.catchUp(now) > 0) game_.updateHUD();
+        game_.camera.viewport.size = {std::max(width_ / 3, 1.0f), std::max(height_ / 3, 1.0f)};
+        game_.updateMovement();
+        game_.layoutHUD(width_, height_, now);
+    }
+
+    size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
+    double uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(random_); }
+
+    void key(uint16_t code) {
+        const bool down = pick(2) == 0;
+        game_.input(KeyEvent{code, down, down && pick(4) == 0, pick(3) == 0});
+    }
+
+    void pointer() {
+        constexpr std::array phases{MousePhase::leftDown, MousePhase::leftDragged, MousePhase::leftUp,
+                                    MousePhase::other};
+        const PellmoorViewport viewport{{std::max(width_ / 3, 1.0f), std::max(height_ / 3, 1.0f)}};
+        const float2 point{static_cast<float>(uniform(0, viewport.size.x)),
+                           static_cast<float>(uniform(0, viewport.size.y))};
+        game_.mouse(point, viewport, static_cast<int64_t>(1 + pick(2)), phases[pick(phases.size())]);
+    }
+
+    void tick() {
+        const int kind = pick(100);
+        if (kind < 80) {
+            seconds_ = good_ + uniform(0.001, 0.1);
+        } else if (kind < 88) {
+            seconds_ = good_ + uniform(1, 7200);
+        } else if (kind < 94) {
+            seconds_ = good_ - uniform(0.001, 3600);
+        } else {
+            constexpr std::array wild{std::numeric_limits<double>::quiet_NaN(),
+                                      std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity()};
+            seconds_ = wild[pick(wild.size())];
+            return;
+        }
+        good_ = seconds_;
+    }
+
+    std::optional<std::string> check() {
+        const World& world = game_.world;
+        if (!World::walkable(world.player())) return "the player stands on an unwalkable cell";
+        if (world.hares.animals.size() > 12) return "more than twelve hares";
+        for (const Hare& hare : world.hares.animals) {
+            if (!HarePopulation::habitat(Cell(hare.position))) return "a hare left its habitat";
+        }
+        if (world.minute < lastMinute_) return "the minute went back";
+        lastMinute_ = world.minute;
+        const HudTexts& texts = game_.texts;
+        if (texts.hud != statusLine(world.minute, game_.language)) return "unknown status line: " + texts.hud;
+        if (!knownCaption(texts.caption)) return "unknown caption: " + texts.caption;
+        if (!knownPrompt(texts.actionPrompt)) return "unknown prompt: " + texts.actionPrompt;
+        return std::nullopt;
+    }
+
+    static bool knownCaption(std::string_view shown) {
+        for (PellmoorLanguage language : allLanguages)
+            for (PellmoorLine line : allLines)
+                if (text(line, language) == shown) return true;
+        return false;
+    }
+
+    bool knownPrompt(std::string_view shown) const {
+        if (shown.empty()) return true;
+        for (PellmoorLanguage language : allLanguages)
+            for (WorldInteraction object : allInteractions)
+                for (bool opened : {false, true})
+                    if (promptText(object, game_.shortcutLabels, language, opened) == shown) return true;
+        return false;
+    }
+
+    uint64_t seed_;
+    std::mt19937_64 random_;
+    double seconds_ = 1000;
+    double good_ = 1000;
+    float width_ = 1080, height_ = 612;
+    int64_t lastMinute_ = 0;
+    Game game_;
+};
+
+}  // namespace
+
+FuzzOutcome fuzzController(uint64_t seed, int64_t events) {
+    Fuzzer fuzzer(seed);
+    FuzzOutcome outcome;
+    for (; outcome.events < events; ++outcome.events) {
+        outcome.failure = fuzzer.step(outcome.events);
+        if (outcome.failure) {
+            ++outcome.events;
+            break;
+        }
+    }
+    return outcome;
+}
+
+}  // namespace pellmoor
