@@ -1,7 +1,5 @@
 #include "app/Screenshot.h"
 
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/PngFile.h"
 #include "support/TempDir.h"
 
 namespace pellmoor {
@@ -62,18 +61,6 @@ std::set<std::string> names(const fs::path& dir) {
     std::set<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir)) found.insert(entry.path().filename().string());
     return found;
-}
-
-std::vector<uint8_t> readPng(const fs::path& path, int& width, int& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return pixels;
 }
 
 struct SaveScreenshot : testing::Test {

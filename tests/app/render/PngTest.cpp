@@ -1,6 +1,5 @@
 #include "platform/Png.h"
 
-#include <png.h>
 #include <sys/stat.h>
 
 #include <gmock/gmock.h>
@@ -10,22 +9,11 @@
 #include <iterator>
 #include <vector>
 
+#include "support/PngFile.h"
 #include "support/TempDir.h"
 
 namespace pellmoor {
 namespace {
-
-std::vector<uint8_t> readBack(const std::filesystem::path& path, int& width, int& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return pixels;
-}
 
 std::vector<std::filesystem::path> entries(const std::filesystem::path& dir) {
     return {std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()};
@@ -39,7 +27,7 @@ TEST(WritePng, RoundTripsEveryPixelTopRowFirst) {
     };
     writePng(dir / "picture.png", 3, 2, rgba);
     int width = 0, height = 0;
-    EXPECT_EQ(readBack(dir / "picture.png", width, height), rgba);
+    EXPECT_EQ(readPng(dir / "picture.png", width, height), rgba);
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
     EXPECT_EQ(entries(dir.path()).size(), 1u) << "no temporary file stays behind";
