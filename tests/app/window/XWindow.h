@@ -237,9 +237,14 @@ class WindowTest : public testing::Test {
 public:
     static void SetUpTestSuite() { startServer("1920x1200x24"); }
     // An X server with a screen of that geometry, and its window manager.
+    // A failure here is kept and reported by every test of the suite: the toolkit would
+    // report the suite's tests as skipped, which a test run counts as no failure.
     static void startServer(const std::string& screen) {
+        serverError_ = startingServer(screen);
+    }
+    static std::string startingServer(const std::string& screen) {
         int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
+        if (pipe(fds) != 0) return "no pipe for the virtual X server";
         server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
                          "-nolisten", "tcp"},
                         {}, fds[1]);
@@ -248,12 +253,14 @@ public:
         char c;
         while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "the virtual X server did not start";
+        if (number.empty()) return "the virtual X server did not start";
         display_ = ":" + number;
         setenv("DISPLAY", display_.c_str(), 1);
         manager_ = spawn({"openbox", "--sm-disable"});
-        ASSERT_TRUE(eventually([] { return run("xdotool search --classname openbox >/dev/null 2>&1"); }))
-            << "the window manager did not start";
+        // A loaded machine may take a while to start it.
+        if (!eventually([] { return run("xdotool search --classname openbox >/dev/null 2>&1"); }, 60s))
+            return "the window manager did not start";
+        return "";
     }
     static void TearDownTestSuite() {
         stop(manager_);
@@ -262,6 +269,7 @@ public:
 
 protected:
     void SetUp() override {
+        ASSERT_TRUE(serverError_.empty()) << serverError_;
         ASSERT_FALSE(display_.empty());
         std::string pattern = (fs::temp_directory_path() / "pellmoor-window-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -370,6 +378,7 @@ protected:
     unsigned long window_ = 0;
 
     static inline std::string display_;
+    static inline std::string serverError_;
     static inline pid_t server_ = -1, manager_ = -1;
 };
 
