@@ -45,18 +45,14 @@ void SoundControl::setMuted(bool muted) {
     applyNow();
 }
 
-bool SoundControl::setMusic(int percent) {
-    if (!isStep(percent)) return false;
-    choices.music = percent;
-    if (store) store(musicVolumeKey, std::to_string(percent));
-    applyNow();
-    return true;
-}
+bool SoundControl::setMusic(int percent) { return setVolume(choices.music, musicVolumeKey, percent); }
 
-bool SoundControl::setEffects(int percent) {
+bool SoundControl::setEffects(int percent) { return setVolume(choices.effects, effectsVolumeKey, percent); }
+
+bool SoundControl::setVolume(int& volume, std::string_view key, int percent) {
     if (!isStep(percent)) return false;
-    choices.effects = percent;
-    if (store) store(effectsVolumeKey, std::to_string(percent));
+    volume = percent;
+    if (store) store(key, std::to_string(percent));
     applyNow();
     return true;
 }

@@ -54,6 +54,9 @@ public:
     bool setEffects(int percent);
     // Applies the current choices, as at the start.
     void applyNow() const;
+
+private:
+    bool setVolume(int& volume, std::string_view key, int percent);
 };
 
 }  // namespace pellmoor
