@@ -1,5 +1,6 @@
 #include "app/GameState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -9,6 +10,10 @@ namespace {
 // Minutes after the sluice opens at which the lake is back, and the pears bear fruit.
 constexpr int64_t revivedAfter = 45;
 constexpr int64_t fruitingAfter = 60;
+// A clock gone wild (a real gap this long would take two million years) catches up this much
+// at once and no more, and the minute stops where doubles still count it exactly.
+constexpr int64_t longestCatchUp = int64_t{1} << 40;
+constexpr int64_t lastMinute = int64_t{1} << 53;
 }  // namespace
 
 double SteadyTime::operator()() {
@@ -56,9 +61,15 @@ int64_t GameState::catchUp(double at) {
     const double elapsed = at - previousTick;
     // Also false for a reading that is not a number.
     if (!(elapsed >= 1) || !std::isfinite(elapsed)) return 0;
-    const auto whole = static_cast<int64_t>(elapsed);
-    advance(whole);
-    previousTick += static_cast<double>(whole);
+    int64_t whole = longestCatchUp;
+    if (elapsed < static_cast<double>(longestCatchUp)) {
+        whole = static_cast<int64_t>(elapsed);
+        previousTick += static_cast<double>(whole);
+    } else {
+        previousTick = at;  // the rest of the gap is skipped, not owed
+    }
+    whole = std::min(whole, std::max<int64_t>(0, lastMinute - world.minute));
+    if (whole > 0) advance(whole);
     return whole;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace pellmoor {
 
@@ -11,5 +14,9 @@ namespace pellmoor {
 // std::runtime_error naming the path and the reason in words on failure.
 void writePng(const std::filesystem::path& path, int width, int height,
               std::span<const uint8_t> rgba);
+
+// Encodes the pixels as above into `file` and flushes it. The reason in words when it fails,
+// as the system gives it ("No space left on device").
+std::optional<std::string> encodePng(FILE* file, int width, int height, std::span<const uint8_t> rgba);
 
 }  // namespace pellmoor

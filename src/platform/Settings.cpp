@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/OutputFile.h"
+#include "text/Printable.h"
 
 namespace pellmoor {
 
@@ -21,27 +22,42 @@ struct KeyFileDeleter {
 };
 using KeyFile = std::unique_ptr<GKeyFile, KeyFileDeleter>;
 
+// Larger than any settings file the game writes by far; anything bigger is not one.
+constexpr size_t largestFile = 1 << 20;
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
 struct Loaded {
     KeyFile file;
-    // Set when the file is there but its bytes could not be read at all.
-    std::optional<std::string> unreadable;
+    // Set when the file is there but its contents cannot be used: it could not be read, or it
+    // is not a key file. Such a file is never written over, since whatever it holds would be lost.
+    std::optional<std::string> unusable = std::nullopt;
+    // The file began with a byte-order mark, which a store keeps.
+    bool marked = false;
 };
 
-// The file's contents; a missing or garbled file loads as an empty one.
+// The file's contents; a missing file loads as an empty one.
 Loaded load(const std::filesystem::path& path) {
-    Loaded loaded{KeyFile(g_key_file_new()), std::nullopt};
-    GError* error = nullptr;
-    if (g_key_file_load_from_file(loaded.file.get(), path.c_str(),
-                                  GKeyFileFlags(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS),
-                                  &error)) {
+    Loaded loaded{KeyFile(g_key_file_new())};
+    FileContents contents = readRegularFile(path, largestFile);
+    if (!contents.bytes) {
+        if (!contents.missing) loaded.unusable = contents.reason;
         return loaded;
     }
-    const bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
-    if (error->domain == G_FILE_ERROR && !missing) {
-        loaded.unreadable = error->message;
+    std::string_view text = *contents.bytes;
+    // Editors may start a UTF-8 file with a byte-order mark.
+    loaded.marked = text.starts_with(byteOrderMark);
+    if (loaded.marked) text.remove_prefix(byteOrderMark.size());
+    // The key file reader would silently cut a line at a NUL and lose the rest of it.
+    if (text.find('\0') != std::string_view::npos) {
+        loaded.unusable = "it holds a NUL byte, so it is not a settings file";
+        return loaded;
     }
-    g_clear_error(&error);
-    loaded.file.reset(g_key_file_new());
+    if (!g_key_file_load_from_data(loaded.file.get(), text.data(), text.size(),
+                                   GKeyFileFlags(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS),
+                                   nullptr)) {
+        loaded.unusable = "it is not a settings file the game can read";
+        loaded.file.reset(g_key_file_new());
+    }
     return loaded;
 }
 
@@ -49,7 +65,7 @@ std::string cannot(const char* what, const std::filesystem::path& path, std::str
     std::string message = "cannot ";
     message += what;
     message += ' ';
-    message += path.string();
+    message += printable(path.string());
     message += ": ";
     message += reason;
     return message;
@@ -62,8 +78,6 @@ Settings Settings::standard() {
 }
 
 std::optional<std::string> Settings::value(std::string_view key) const {
-    // A FIFO or device is never opened: reading it could wait forever.
-    if (OutputFile(file_, false).refused()) return std::nullopt;
     const Loaded loaded = load(file_);
     gchar* value = g_key_file_get_string(loaded.file.get(), group, std::string(key).c_str(), nullptr);
     if (!value) return std::nullopt;
@@ -77,17 +91,22 @@ std::optional<std::string> Settings::store(std::string_view key, std::string_vie
     if (!directory.empty() && g_mkdir_with_parents(directory.c_str(), 0700) != 0) {
         return cannot("create", directory, g_strerror(errno));
     }
-    const OutputFile output(file_, false);
+    if (key.find('\0') != std::string_view::npos || raw.find('\0') != std::string_view::npos) {
+        return cannot("write", file_, "a setting cannot hold a NUL byte");
+    }
+    const OutputFile output(file_);
     if (output.refused()) return cannot("write", file_, *output.refused());
-    // A garbled file is replaced by a fresh one; a file that cannot be read is left alone,
-    // since whatever it holds would be lost.
-    const Loaded loaded = output.exists() ? load(output.destination()) : Loaded{KeyFile(g_key_file_new()), {}};
-    if (loaded.unreadable) return cannot("read", file_, *loaded.unreadable);
+    const Loaded loaded = output.exists() ? load(output.destination()) : Loaded{KeyFile(g_key_file_new())};
+    if (loaded.unusable) return cannot("use", file_, *loaded.unusable + "; it is left as it is");
     g_key_file_set_string(loaded.file.get(), group, std::string(key).c_str(), std::string(raw).c_str());
     gsize length = 0;
     gchar* data = g_key_file_to_data(loaded.file.get(), &length, nullptr);
     const auto reason = output.write([&](FILE* file) -> std::optional<std::string> {
-        if (std::fwrite(data, 1, length, file) != length) return g_strerror(errno);
+        const std::string_view mark = byteOrderMark;
+        if ((loaded.marked && std::fwrite(mark.data(), 1, mark.size(), file) != mark.size()) ||
+            std::fwrite(data, 1, length, file) != length) {
+            return g_strerror(errno);
+        }
         return std::nullopt;
     });
     g_free(data);

@@ -24,8 +24,9 @@ public:
     // Stores `raw` under `key` in the [Pellmoor] group, keeping every other group, key and
     // comment and the file's permissions. The file is replaced in one step, so a crash never
     // leaves half a file; a symbolic link's target is what gets replaced. A file that exists
-    // but cannot be read is never written over, and a path that is not a regular file is
-    // refused. Returns the reason, naming the path, when nothing was stored.
+    // but cannot be read or is not a key file (a byte-order mark is fine) is never written
+    // over, and a path that is not a regular file is refused. No other file is touched.
+    // Returns the reason, naming the path, in one line when nothing was stored.
     std::optional<std::string> store(std::string_view key, std::string_view raw) const;
 
     // The stored language value as written, or none when the file is missing, unreadable,

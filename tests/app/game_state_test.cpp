@@ -95,6 +95,36 @@ TEST(GameStateClock, ClockReadingsThatGoBackOrAreGarbageAdvanceNothing) {
     EXPECT_EQ(state.catchUp(state.now()), 90);
 }
 
+// Readings far beyond any real gap (the clock's source is the system's, and can be wrong)
+// move the clock on a bounded step, never back and never past the end of its count.
+TEST(GameStateClock, WildReadingsMoveTheClockABoundedStepForward) {
+    ManualClock clock;
+    GameState state(clock.source());
+    const double start = clock.seconds;
+    for (double at : {start + 1e19, start + 9.3e18, 1e300, std::numeric_limits<double>::max()}) {
+        SCOPED_TRACE(at);
+        const int64_t before = state.world.minute;
+        const int64_t moved = state.catchUp(at);
+        EXPECT_GE(moved, 0);
+        EXPECT_EQ(state.world.minute, before + moved);
+        EXPECT_LT(state.world.minute, std::numeric_limits<int64_t>::max() / 2);
+    }
+    // At the end of its count the clock stands still instead of wrapping round.
+    state.world.minute = std::numeric_limits<int64_t>::max() - 5;
+    EXPECT_EQ(state.catchUp(state.previousTick + 100), 0);
+    EXPECT_EQ(state.world.minute, std::numeric_limits<int64_t>::max() - 5);
+}
+
+// After a gap of two hundred million years the frames that follow count only their own time.
+TEST(GameStateClock, TheRestOfAWildGapIsNotOwed) {
+    ManualClock clock;
+    GameState state(clock.source());
+    const double wild = clock.seconds + 1e14;
+    EXPECT_GT(state.catchUp(wild), 0);
+    EXPECT_EQ(state.catchUp(wild + 2.5), 2);
+    EXPECT_EQ(state.catchUp(wild + 3.0), 1);
+}
+
 struct CaptionCase {
     const char* name;
     int64_t from;  // minutes after the opening

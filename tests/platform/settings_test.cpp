@@ -34,6 +34,12 @@ struct SettingsFixture : testing::Test {
     }
 };
 
+// The key file writer spaces groups its own way.
+std::string withoutBlankLines(std::string text) {
+    for (size_t at; (at = text.find("\n\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
 struct ReadCase {
     const char* name;
     std::optional<std::string> contents;  // none: no file at all
@@ -74,7 +80,7 @@ TEST_F(SettingsFixture, StoringCreatesTheFileAndReadsBack) {
     EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(SettingsFixture, StoringKeepsOtherEntriesAndReplacesAGarbledFile) {
+TEST_F(SettingsFixture, StoringKeepsOtherEntries) {
     write("# kept\n[Pellmoor]\npellmoorLanguage=en\nzoom=2\n\n[Other]\nkey=value\n");
     EXPECT_EQ(Settings(file()).storeLanguage("uk"), std::nullopt);
     const std::string kept = read();
@@ -82,10 +88,48 @@ TEST_F(SettingsFixture, StoringKeepsOtherEntriesAndReplacesAGarbledFile) {
     EXPECT_NE(kept.find("[Other]"), std::string::npos);
     EXPECT_NE(kept.find("# kept"), std::string::npos);
     EXPECT_EQ(Settings(file()).language(), "uk");
+}
 
-    write("\x01garbage[[");
-    EXPECT_EQ(Settings(file()).storeLanguage("uk"), std::nullopt);
+// A file the game cannot make sense of may still be the player's own work: it is never
+// replaced, and the store says in one line why nothing was saved.
+TEST_F(SettingsFixture, AFileThatIsNotAKeyFileIsNeverReplaced) {
+    const struct {
+        const char* name;
+        std::string contents;
+    } cases[] = {
+        {"garbled", "\x01garbage[[\n[Pellmoor]\npellmoorLanguage=en\n"},
+        {"a NUL inside a value", std::string("[Pellmoor]\nname=ab\0cd\nzoom=2\n[Other]\nkey=1\n", 43)},
+        {"UTF-16", std::string("\xff\xfe[\0P\0]\0\n\0", 10)},
+        {"a key outside any group", "pellmoorLanguage=uk\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.contents);
+        const auto reason = Settings(file()).storeLanguage("uk");
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_NE(reason->find(file().string()), std::string::npos) << *reason;
+        EXPECT_EQ(reason->find('\n'), std::string::npos) << *reason;
+        EXPECT_EQ(read(), c.contents);
+        EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 1);
+    }
+}
+
+// Editors may begin a UTF-8 file with a byte-order mark: it is read, and kept.
+TEST_F(SettingsFixture, AFileWithAByteOrderMarkIsReadAndKeepsEverything) {
+    const std::string mark = "\xEF\xBB\xBF";
+    write(mark + "# mine\n[Pellmoor]\npellmoorLanguage=uk\nzoom=2\n\n[Other]\n# theirs\nkey=value\n");
     EXPECT_EQ(Settings(file()).language(), "uk");
+    ASSERT_EQ(Settings(file()).store("volume", "7"), std::nullopt);
+    EXPECT_EQ(withoutBlankLines(read()), mark + "# mine\n[Pellmoor]\npellmoorLanguage=uk\nzoom=2\nvolume=7\n[Other]\n# theirs\nkey=value\n");
+    EXPECT_EQ(Settings(file()).value("volume"), "7");
+}
+
+TEST_F(SettingsFixture, AValueWithANulByteIsRefusedWholeAndTheFileKept) {
+    write("[Pellmoor]\npellmoorLanguage=en\nzoom=2\n");
+    const auto reason = Settings(file()).store("name", std::string_view("ab\0cd", 5));
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_NE(reason->find("NUL"), std::string::npos) << *reason;
+    EXPECT_EQ(read(), "[Pellmoor]\npellmoorLanguage=en\nzoom=2\n");
 }
 
 TEST_F(SettingsFixture, EachKeyKeepsItsOwnValue) {
@@ -102,11 +146,6 @@ TEST_F(SettingsFixture, StoringWhereNoFileCanBeReportsWhy) {
     const auto error = Settings(file()).storeLanguage("uk");
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->empty());
-}
-
-std::string withoutBlankLines(std::string text) {
-    for (size_t at; (at = text.find("\n\n")) != std::string::npos;) text.erase(at, 1);
-    return text;
 }
 
 // Runs `body` as an ordinary user: root reads any file whatever its mode.
@@ -168,23 +207,34 @@ TEST_F(SettingsFixture, StoringKeepsEveryGroupKeyCommentAndTheFilesMode) {
     EXPECT_EQ(Settings(file()).value("key"), std::nullopt) << "only the game's own group is read";
 }
 
-TEST_F(SettingsFixture, ALinkedFileHasItsTargetReplacedInItsOwnFolder) {
+// Files beside the settings are the player's, however much their names look like ours.
+TEST_F(SettingsFixture, ALinkedFileHasItsTargetReplacedAndNoOtherFileIsTouched) {
     write("[Pellmoor]\npellmoorLanguage=en\n");
     const fs::path elsewhere = root / "dotfiles";
     fs::create_directories(elsewhere);
     fs::rename(file(), elsewhere / "settings.ini");
     fs::create_symlink(elsewhere / "settings.ini", file());
-    // Left by a run killed while writing: ours go, anything else stays.
-    for (const char* name : {"settings.ini.a1B2c3", "settings.ini.Zz9Yy8", "settings.ini.keep", "other.ini.a1B2c3"})
-        std::ofstream(elsewhere / name) << "partial";
+    const std::set<std::string> players = {"settings.ini.backup", "settings.ini.before", "settings.ini.123456",
+                                           "settings.ini.a1B2c3", ".settings.ini.Zz9Yy8", "other.ini.a1B2c3"};
+    for (const fs::path& folder : {elsewhere, file().parent_path()}) {
+        for (const std::string& name : players) std::ofstream(folder / name) << "the player's";
+    }
 
-    ASSERT_EQ(Settings(file()).storeLanguage("uk"), std::nullopt);
+    for (const char* language : {"uk", "en", "uk"}) ASSERT_EQ(Settings(file()).storeLanguage(language), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(file()));
     EXPECT_EQ(Settings(file()).language(), "uk");
-    std::set<std::string> left;
-    for (const auto& entry : fs::directory_iterator(elsewhere)) left.insert(entry.path().filename());
-    EXPECT_EQ(left, (std::set<std::string>{"settings.ini", "settings.ini.keep", "other.ini.a1B2c3"}));
-    EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 1);
+    for (const fs::path& folder : {elsewhere, file().parent_path()}) {
+        SCOPED_TRACE(folder.string());
+        std::set<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder)) left.insert(entry.path().filename());
+        std::set<std::string> expected = players;
+        expected.insert("settings.ini");
+        EXPECT_EQ(left, expected);
+        for (const std::string& name : players) {
+            std::ifstream in(folder / name);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the player's") << name;
+        }
+    }
 }
 
 TEST_F(SettingsFixture, APathThatIsNotARegularFileIsRefusedAndLeftAlone) {

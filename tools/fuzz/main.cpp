@@ -2,7 +2,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -12,13 +14,13 @@ namespace {
 
 constexpr std::string_view usage = "usage: pellmoor-fuzz [--events N] [--seed S]\n";
 
-// Reads a whole number of at least `least` into `into`; false when the text is not one.
-bool parse(std::string_view text, unsigned long long least, unsigned long long& into) {
+// Reads a whole number from `least` to `most` into `into`; false when the text is not one.
+bool parse(std::string_view text, unsigned long long least, unsigned long long most, unsigned long long& into) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
     errno = 0;
     const std::string digits(text);
     into = std::strtoull(digits.c_str(), nullptr, 10);
-    return errno == 0 && into >= least;
+    return errno == 0 && into >= least && into <= most;
 }
 
 }  // namespace
@@ -31,10 +33,17 @@ int main(int argc, char** argv) {
             std::fputs(usage.data(), stdout);
             return 0;
         }
-        const bool known = option == "--events" || option == "--seed";
-        if (!known || i + 1 == argc ||
-            !parse(argv[i + 1], option == "--events" ? 1 : 0, option == "--events" ? events : seed)) {
-            std::fprintf(stderr, "pellmoor-fuzz: bad or missing value for %s\n%s", argv[i], usage.data());
+        const bool isEvents = option == "--events";
+        if (!isEvents && option != "--seed") {
+            std::fprintf(stderr, "pellmoor-fuzz: unknown option %s (see --help)\n", argv[i]);
+            return 2;
+        }
+        // The fuzzer counts events in a signed 64-bit number.
+        const unsigned long long most = isEvents ? std::numeric_limits<int64_t>::max()
+                                                 : std::numeric_limits<unsigned long long>::max();
+        if (i + 1 == argc || !parse(argv[i + 1], isEvents ? 1 : 0, most, isEvents ? events : seed)) {
+            std::fprintf(stderr, "pellmoor-fuzz: %s needs a whole number from %d to %llu\n", argv[i],
+                         isEvents ? 1 : 0, most);
             return 2;
         }
         ++i;

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -82,6 +83,23 @@ TEST(WritePng, KeepsAReplacedFilesPermissions) {
     ::umask(mask);
     EXPECT_EQ(fs::status(dir / "new.png").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+// A full disk is told as the system tells it. /dev/full fails every write with ENOSPC; the
+// stream is unbuffered so that the picture's very first bytes meet it.
+TEST(WritePng, AFullDiskSaysSo) {
+    FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr) << "the system has no /dev/full";
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    const std::vector<uint8_t> pixel = {1, 2, 3, 255};
+    EXPECT_EQ(encodePng(full, 1, 1, pixel), "No space left on device");
+    std::fclose(full);
+
+    // Buffered, the bytes first meet the disk when the picture is flushed at its end.
+    full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(encodePng(full, 1, 1, pixel), "No space left on device");
+    std::fclose(full);
 }
 
 }  // namespace

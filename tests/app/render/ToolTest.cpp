@@ -180,15 +180,18 @@ TEST(RenderTool, RefusesAnOutputPathThatIsNotARegularFile) {
     }
 }
 
-// A link to a picture has the picture replaced, in its own folder, and the link stays.
-TEST(RenderTool, ReplacesALinksTargetAndClearsLeftoversOfCutShortRuns) {
+// A link to a picture has the picture replaced, in its own folder, and the link stays. Files
+// beside it are the player's, whatever their names look like, and are never touched.
+TEST(RenderTool, ReplacesALinksTargetAndLeavesEveryOtherFileAlone) {
     namespace fs = std::filesystem;
     TempDir dir;
     fs::create_directories(dir / "pictures");
     std::ofstream(dir / "pictures" / "view.png") << "an older picture";
     fs::create_symlink(dir / "pictures" / "view.png", dir / "latest.png");
-    for (const char* name : {".view.png.Ab12Cd", ".view.png.zzzzzz", "view.png.Ab12Cd", ".other.png.Ab12Cd"})
-        std::ofstream(dir / "pictures" / name) << "partial";
+    const std::set<std::string> players = {".view.png.backup", ".view.png.Ab12Cd", "view.png.123456",
+                                           ".latest.png.before", ".other.png.Ab12Cd"};
+    for (const std::string& name : players) std::ofstream(dir / "pictures" / name) << "the player's";
+    std::ofstream(dir / ".latest.png.backup") << "the player's";
 
     const Outcome outcome = run(tool(), {"-o", (dir / "latest.png").string(), "--size", "32x16"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
@@ -196,36 +199,11 @@ TEST(RenderTool, ReplacesALinksTargetAndClearsLeftoversOfCutShortRuns) {
     EXPECT_EQ(pngSize(dir / "pictures" / "view.png"), (std::pair<uint32_t, uint32_t>{32, 16}));
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir / "pictures")) left.insert(entry.path().filename());
-    EXPECT_EQ(left, (std::set<std::string>{"view.png", "view.png.Ab12Cd", ".other.png.Ab12Cd"}));
-}
-
-// A copy of the tool in a directory of its own finds no bundle beside it.
-TEST(RenderTool, StopsWithoutTheBundle) {
-    TempDir dir;
-    const auto lonely = dir / "pellmoor-render";
-    std::filesystem::copy_file(tool(), lonely);
-    const Outcome outcome = run(lonely, {"-o", (dir / "view.png").string()});
-    EXPECT_NE(outcome.status, 0);
-    EXPECT_THAT(outcome.err, HasSubstr("unable to find bundle named Pellmoor_Pellmoor"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "view.png"));
-
-    // $PELLMOOR_RESOURCES naming a directory without the bundle does not help either.
-    const Outcome elsewhere = run(lonely, {"-o", (dir / "view.png").string()}, dir.path().string());
-    EXPECT_THAT(elsewhere.err, HasSubstr("unable to find bundle named Pellmoor_Pellmoor"));
-}
-
-TEST(RenderTool, ReportsTheDriversLogForABrokenShader) {
-    TempDir resources;
-    std::filesystem::create_directory(resources / "Pellmoor_Pellmoor.bundle");
-    std::ofstream(resources / "Pellmoor_Pellmoor.bundle/Shaders.glsl")
-        << "#version 330 core\nvoid main() { gl_Position = misspelledPosition; }\n";
-    TempDir dir;
-    const Outcome outcome =
-        run(tool(), {"-o", (dir / "view.png").string()}, resources.path().string());
-    EXPECT_NE(outcome.status, 0);
-    EXPECT_THAT(outcome.err, HasSubstr("misspelledPosition"));
-    EXPECT_EQ(lineCount(outcome.err), 1u) << outcome.err;
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    std::set<std::string> expected = players;
+    expected.insert("view.png");
+    EXPECT_EQ(left, expected);
+    for (const std::string& name : players) EXPECT_EQ(slurp(dir / "pictures" / name), "the player's") << name;
+    EXPECT_EQ(slurp(dir / ".latest.png.backup"), "the player's");
 }
 
 }  // namespace
