@@ -264,6 +264,16 @@ TEST_F(SettingsFixture, APathThatIsNotARegularFileIsRefusedAndLeftAlone) {
     }
 }
 
+// A path holding a newline or bytes that are not UTF-8 is still reported in one readable line.
+TEST_F(SettingsFixture, AnOddPathIsReportedInOnePrintableLine) {
+    const fs::path odd = root / "odd\nname\xff";
+    std::ofstream(odd) << "a file, not a directory";
+    const auto reason = Settings(odd / "settings.ini").storeLanguage("uk");
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_NE(reason->find("odd\\nname\xEF\xBF\xBD"), std::string::npos) << *reason;
+    EXPECT_EQ(reason->find('\n'), std::string::npos) << *reason;
+}
+
 TEST(SettingsLocation, LivesInTheUsersConfigDirectory) {
     const fs::path path = Settings::standard().file();
     EXPECT_EQ(path.filename(), "settings.ini");
