@@ -47,11 +47,9 @@ Loaded load(const std::filesystem::path& path) {
     // Editors may start a UTF-8 file with a byte-order mark.
     loaded.marked = text.starts_with(byteOrderMark);
     if (loaded.marked) text.remove_prefix(byteOrderMark.size());
-    // The key file reader would silently cut a line at a NUL and lose the rest of it.
-    if (text.find('\0') != std::string_view::npos) {
-        loaded.unusable = "it holds a NUL byte, so it is not a settings file";
-        return loaded;
-    }
+    // The key file reader cuts a line at a NUL: what it reads may be used, but writing it back
+    // would lose the rest of that line.
+    if (text.find('\0') != std::string_view::npos) loaded.unusable = "it holds a NUL byte";
     if (!g_key_file_load_from_data(loaded.file.get(), text.data(), text.size(),
                                    GKeyFileFlags(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS),
                                    nullptr)) {

@@ -57,6 +57,8 @@ TEST_F(SettingsFixture, ReadsTheStoredValueOrNothing) {
         {"empty", "", std::nullopt},
         {"garbled", "pellmoorLanguage=uk\n\x01\x02[[[\n", std::nullopt},
         {"binary", std::string("\xff\xfe\x00\x01[Pellmoor]", 13), std::nullopt},
+        {"a NUL in another key", std::string("[Pellmoor]\nname=a\0b\npellmoorLanguage=uk\n", 40), "uk"},
+        {"byte-order mark", "\xEF\xBB\xBF[Pellmoor]\npellmoorLanguage=uk\n", "uk"},
     };
     for (const ReadCase& c : cases) {
         fs::remove_all(root / "pellmoor");
