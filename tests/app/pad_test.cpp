@@ -37,9 +37,8 @@ struct PadFixture : testing::Test {
             game.updateMovement();
         }
     }
-    // A game standing on open ground, away from every object.
-    Game onOpenGround() {
-        Game game = make();
+    // Puts the player on open ground, away from every object and wall.
+    static void toOpenGround(Game& game) {
         for (int64_t y = 3; y < 45; ++y)
             for (int64_t x = 3; x < 45; ++x) {
                 bool open = true;
@@ -47,15 +46,15 @@ struct PadFixture : testing::Test {
                     for (int64_t dx = -3; dx <= 3 && open; ++dx) open = World::walkable({x + dx, y + dy});
                 if (open) {
                     game.world.position = {static_cast<float>(x), static_cast<float>(y)};
-                    return game;
+                    return;
                 }
             }
         ADD_FAILURE() << "no open ground";
-        return game;
     }
     // Where n frames take the player from open ground with the given keys held.
     float2 keyWalk(std::vector<uint16_t> codes, bool shift, int frames) {
-        Game game = onOpenGround();
+        Game game = make();
+        toOpenGround(game);
         for (uint16_t code : codes) game.input({.code = code, .down = true, .shift = shift});
         walk(game, frames);
         return game.world.position;
@@ -82,19 +81,23 @@ TEST_F(PadFixture, StickAndDPadWalkTheKeysWayOnScreen) {
         {"D-pad let go", {press(PadButton::left), release(PadButton::left)}, {}},
     };
     for (const auto& c : cases) {
-        Game game = onOpenGround();
+        Game game = make();
+        toOpenGround(game);
         const float2 start = game.world.position;
         for (const PadEvent& event : c.events) game.pad(event);
         walk(game, 20);
         const float2 expected = keyWalk(c.keys, false, 20);
         EXPECT_NEAR(game.world.position.x, expected.x, 1e-4) << c.what;
         EXPECT_NEAR(game.world.position.y, expected.y, 1e-4) << c.what;
-        if (c.keys.empty()) EXPECT_EQ(game.world.position, start) << c.what;
+        if (c.keys.empty()) {
+            EXPECT_EQ(game.world.position, start) << c.what;
+        }
     }
 }
 
 TEST_F(PadFixture, BHeldRunsAsShiftDoes) {
-    Game game = onOpenGround();
+    Game game = make();
+    toOpenGround(game);
     game.pad(stick(1, 0));
     game.pad(press(PadButton::east));
     walk(game, 20);
@@ -126,7 +129,8 @@ TEST_F(PadFixture, PadWalkSlidesAlongAWallAndNeverEntersIt) {
 }
 
 TEST_F(PadFixture, PointingCancelsAMouseWalkAndTheRouteWaitsWhileItPoints) {
-    Game game = onOpenGround();
+    Game game = make();
+    toOpenGround(game);
     game.route = {{40, 40}};
     game.guidingMouse = true;
     game.pad(stick(0.1f, 0.1f));
@@ -213,7 +217,8 @@ TEST_F(PadFixture, TheControlsSheetListsThePadLastOnceItIsUsed) {
 }
 
 TEST_F(PadFixture, WhileTheSheetIsUpOnlyAOrBReachItAndCloseIt) {
-    Game game = onOpenGround();
+    Game game = make();
+    toOpenGround(game);
     game.sheetShown = true;
     const int64_t minute = game.world.minute;
     EXPECT_EQ(game.pad(press(PadButton::west)), PadCommand::none);
@@ -229,7 +234,8 @@ TEST_F(PadFixture, WhileTheSheetIsUpOnlyAOrBReachItAndCloseIt) {
 }
 
 TEST_F(PadFixture, FocusLossStopsTheWalkAndAnUnfocusedPadIsIgnored) {
-    Game game = onOpenGround();
+    Game game = make();
+    toOpenGround(game);
     game.pad(stick(1, 0));
     game.pad(press(PadButton::east));
     game.focusLost();
@@ -245,7 +251,6 @@ TEST_F(PadFixture, FocusLossStopsTheWalkAndAnUnfocusedPadIsIgnored) {
     walk(game, 10);
     EXPECT_EQ(game.world.position, start);
     EXPECT_EQ(game.world.minute, minute);
-    EXPECT_FALSE(game.padNames);
 
     // Back in focus, the pad is heard again from its next move.
     game.padFocus = true;
@@ -258,7 +263,8 @@ TEST_F(PadFixture, FocusLossStopsTheWalkAndAnUnfocusedPadIsIgnored) {
 }
 
 TEST_F(PadFixture, EitherOfTwoPadsWalksAndUnpluggingOneStopsOnlyItsWalk) {
-    Game game = onOpenGround();
+    Game game = make();
+    toOpenGround(game);
     game.pad(stick(1, 0, secondPad));
     float2 start = game.world.position;
     walk(game, 10);

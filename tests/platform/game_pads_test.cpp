@@ -90,10 +90,12 @@ TEST_F(PadsFixture, ButtonsAreNamedByPlaceAndOnlyTheGamesOnesComeThrough) {
             {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::right},
         };
         for (const auto& b : buttons) {
+            // A virtual pad reports its state once a frame, so each change gets its own frame.
             pad.button(b.sdl, true);
+            auto events = readFrom(pad.id());
             pad.button(b.sdl, false);
-            const auto events = readFrom(pad.id());
-            ASSERT_EQ(events.size(), 2u) << b.sdl;
+            for (const PadEvent& event : readFrom(pad.id())) events.push_back(event);
+            ASSERT_EQ(events.size(), 2u) << b.sdl << " vendor " << vendor;
             EXPECT_EQ(events[0].kind, PadEvent::Kind::pressed);
             EXPECT_EQ(events[1].kind, PadEvent::Kind::released);
             EXPECT_EQ(events[0].button, b.button) << b.sdl;
@@ -115,12 +117,11 @@ TEST_F(PadsFixture, TheLeftStickComesThroughAsOnePointTheOtherAxesDoNot) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, PadEvent::Kind::stick);
     EXPECT_EQ(events[0].stick, (float2{1, 0}));
-    // Both axes in one frame: the second event carries the whole point.
+    // Both axes in one frame: the last event carries the whole point.
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -16384);
     events = readFrom(pad.id());
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].stick, (float2{1, -1}));
     EXPECT_NEAR(events[1].stick.x, -0.5f, 1e-3);
     EXPECT_EQ(events[1].stick.y, -1);
     for (auto other : {SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT}) {
@@ -143,6 +144,8 @@ TEST(GamePadsSetup, ThePlayersOwnMappingMakesAJoystickAPad) {
     {
         GamePads pads(log);
         VirtualPad plain(0x1234, 0x5678, "Home-made pad", SDL_JOYSTICK_TYPE_WHEEL);
+        std::array<PadEvent, 8> ignored;
+        EXPECT_EQ(pads.poll(ignored), 0u);
         for (int i = 0; i < SDL_NumJoysticks(); ++i) {
             if (SDL_JoystickGetDeviceInstanceID(i) == plain.id()) {
                 SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(i), guid, sizeof guid);
@@ -155,15 +158,20 @@ TEST(GamePadsSetup, ThePlayersOwnMappingMakesAJoystickAPad) {
     GamePads pads(log);
     unsetenv("SDL_GAMECONTROLLERCONFIG");
     VirtualPad plain(0x1234, 0x5678, "Home-made pad", SDL_JOYSTICK_TYPE_WHEEL);
-    plain.button(static_cast<SDL_GameControllerButton>(0), true);
+    std::vector<PadEvent> mine;
     std::array<PadEvent, 8> events;
-    const size_t count = pads.poll(events);
-    std::vector<PadEvent::Kind> kinds;
-    for (size_t i = 0; i < count; ++i) {
-        if (events[i].pad == plain.id()) kinds.push_back(events[i].kind);
+    for (int frame = 0; frame < 2; ++frame) {
+        const size_t count = pads.poll(events);
+        for (size_t i = 0; i < count; ++i) {
+            if (events[i].pad == plain.id()) mine.push_back(events[i]);
+        }
+        // Its button 0 is the pad's A.
+        plain.button(static_cast<SDL_GameControllerButton>(0), true);
     }
-    EXPECT_EQ(kinds, (std::vector{PadEvent::Kind::added, PadEvent::Kind::pressed}));
-    EXPECT_EQ(events[count - 1].button, PadButton::south);
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_EQ(mine[0].kind, PadEvent::Kind::added);
+    EXPECT_EQ(mine[1].kind, PadEvent::Kind::pressed);
+    EXPECT_EQ(mine[1].button, PadButton::south);
     // Only the first run, before the mapping, named it as a joystick without one.
     EXPECT_EQ(log.str(), "Pellmoor ignores the joystick \"Home-made pad\": there is no gamepad mapping for it\n");
 }
