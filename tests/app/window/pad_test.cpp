@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "XWindow.h"
 
@@ -18,15 +20,20 @@ constexpr int buttonA = 0, buttonBack = 4, buttonStart = 6, axisLeftX = 0;
 
 class PadWindowTest : public WindowTest {
 protected:
+    // The game with the pad library loaded, and these settings for it.
+    void launchWithLibrary(const std::vector<std::string>& settings) {
+        std::vector<std::string> env{"LD_PRELOAD=" + (buildDir() / "libpellmoor_padpipe.so").string(),
+                                     // The library comes before the sanitizers' runtime in the game's list.
+                                     withoutLeakCheck() + ":verify_asan_link_order=0"};
+        env.insert(env.end(), settings.begin(), settings.end());
+        launch({}, env);
+    }
     // The game with a PlayStation pad plugged in.
     void launchWithPad() {
         const fs::path pipePath = home_ / "pad";
         ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
-        launch({}, {"LD_PRELOAD=" + (buildDir() / "libpellmoor_padpipe.so").string(),
-                    "PELLMOOR_TEST_PAD_PIPE=" + pipePath.string(), "PELLMOOR_TEST_PAD_VENDOR=054c",
-                    "PELLMOOR_TEST_PAD_PRODUCT=09cc",
-                    // The library comes before the sanitizers' runtime in the game's list.
-                    withoutLeakCheck() + ":verify_asan_link_order=0"});
+        launchWithLibrary({"PELLMOOR_TEST_PAD_PIPE=" + pipePath.string(), "PELLMOOR_TEST_PAD_VENDOR=054c",
+                           "PELLMOOR_TEST_PAD_PRODUCT=09cc"});
         // The game opened its end as it started.
         pipe_ = open(pipePath.c_str(), O_WRONLY | O_NONBLOCK);
         ASSERT_GE(pipe_, 0) << "the game never opened the pad's pipe; stderr: " << readFile(home_ / "stderr.txt");
@@ -90,6 +97,22 @@ TEST_F(PadWindowTest, APadNamesItsButtonOpensAndClosesTheSheetGoesFullScreenAndW
     for (const char* complaint : {"pad pipe:", "gamepad", "joystick"}) {
         EXPECT_EQ(errors.find(complaint), std::string::npos) << errors;
     }
+}
+
+TEST_F(PadWindowTest, WithoutTheControllerLayerOneLineSaysSoAndTheKeysStillWalk) {
+    launchWithLibrary({"PELLMOOR_TEST_PAD_REFUSE=no controllers here"});
+    focus();
+    const Picture before = shot();
+    xdo("keydown d");
+    const Picture walked = shotWhere([&](const Picture& p) { return contentShift(before, p, -150, 0, -30, 30).dx <= -90; }, 40s);
+    xdo("keyup d");
+    EXPECT_LE(contentShift(before, walked, -150, 0, -30, 30).dx, -90) << "the keys did not walk";
+    std::istringstream errors(readFile(home_ / "stderr.txt"));
+    std::vector<std::string> padLines;
+    for (std::string line; std::getline(errors, line);) {
+        if (line.find("gamepad") != std::string::npos) padLines.push_back(line);
+    }
+    EXPECT_EQ(padLines, std::vector<std::string>{"Pellmoor gamepads unavailable: no controllers here"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 //   axis <SDL axis number> <value>
 //   unplug
 // PELLMOOR_TEST_PAD_VENDOR and PELLMOOR_TEST_PAD_PRODUCT (hex) choose the kind of pad.
+// With PELLMOOR_TEST_PAD_REFUSE set, the controller layer fails to start with that reason.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -84,6 +85,8 @@ F next(const char* name) {
 
 extern "C" int SDL_InitSubSystem(Uint32 flags) {
     static const auto real = next<int (*)(Uint32)>("SDL_InitSubSystem");
+    const char* refusal = std::getenv("PELLMOOR_TEST_PAD_REFUSE");
+    if (refusal && (flags & SDL_INIT_GAMECONTROLLER)) return SDL_SetError("%s", refusal);
     const int result = real(flags);
     if (result == 0 && (flags & SDL_INIT_GAMECONTROLLER) && !pad) plugIn();
     return result;
