@@ -16,6 +16,7 @@ inline constexpr size_t padButtonCount = 12;
 enum class PadFamily { lettered, playStation, nintendo };
 
 // "A" on most pads, "✕" on a PlayStation pad, "B" on a Nintendo pad for the south button.
+// The game names only the face buttons, Back and Start; the others have no name here.
 std::string_view padButtonName(PadFamily family, PadButton button);
 
 }  // namespace pellmoor
