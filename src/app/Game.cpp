@@ -113,10 +113,7 @@ void Game::advance(int64_t minutes) {
 // Keyboard
 
 void Game::input(const KeyEvent& event) {
-    if (event.down && padNames) {
-        padNames.reset();
-        updateHUD();
-    }
+    if (event.down) keysInUse();
     if (artPreview) {
         previewInput(event);
         return;
@@ -142,6 +139,12 @@ void Game::input(const KeyEvent& event) {
             break;
         default: break;
     }
+    updateHUD();
+}
+
+void Game::keysInUse() {
+    if (!padNames) return;
+    padNames.reset();
     updateHUD();
 }
 

@@ -92,6 +92,8 @@ public:
     void draw(float width, float height);
     void advance(int64_t minutes);
     void input(const KeyEvent& event);
+    // A key was pressed, one of the game's or the window's own: the labels name keys again.
+    void keysInUse();
     // One pad event; says what the window should do about it.
     PadCommand pad(const PadEvent& event);
     // The window went to the background: nothing stays held or steering.

@@ -193,6 +193,9 @@ TEST_F(PadFixture, ThePromptNamesThePadsButtonUntilAKeyIsPressed) {
         EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
         game.pad(press(PadButton::leftShoulder, c.family));
         EXPECT_EQ(game.texts.actionPrompt, c.prompt);
+        // The window's own keys (mute, screenshot) say so without reaching the game's keys.
+        game.keysInUse();
+        EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
     }
 }
 

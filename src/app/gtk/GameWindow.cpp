@@ -404,6 +404,7 @@ void GameWindow::connectInput() {
             }
             const auto code = static_cast<uint16_t>(keycode - 8);
             const KeyEvent event = keyboard_.press(code, shiftIn(state));
+            game_.keysInUse();
             if (!event.repeat && runWindowCommand(code)) return true;
             game_.input(event);
             return gameKey(code);
