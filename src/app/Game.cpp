@@ -12,6 +12,29 @@ namespace {
 
 float length(float2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
+// A way on screen (x to the right, y down) as a way over the grid: the walking keys' own
+// directions, so right is D's way and down is S's.
+float2 overGrid(float2 screen) { return {screen.x + screen.y, screen.y - screen.x}; }
+
+// The keys that choose the lights, in the order the shoulders cycle through them.
+constexpr uint16_t lightingKeys[] = {key::one, key::two, key::three};
+
+// What a pad button does in the artist views, as the key that does the same; none for
+// buttons they do not use. In the scale study the D-pad walks instead.
+std::optional<uint16_t> previewKey(PadButton button, PreviewLighting lighting, bool scaleStudy) {
+    const auto light = static_cast<size_t>(lighting);
+    switch (button) {
+        case PadButton::south: return key::space;
+        case PadButton::leftShoulder: return lightingKeys[(light + 2) % 3];
+        case PadButton::rightShoulder: return lightingKeys[(light + 1) % 3];
+        case PadButton::left: return scaleStudy ? std::nullopt : std::optional(key::left);
+        case PadButton::right: return scaleStudy ? std::nullopt : std::optional(key::right);
+        case PadButton::up: return scaleStudy ? std::nullopt : std::optional(key::up);
+        case PadButton::down: return scaleStudy ? std::nullopt : std::optional(key::down);
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::map<uint16_t, float2> Game::movementKeys() {
@@ -74,6 +97,7 @@ void Game::drawPreview() {
             const float2 d = found->second;
             direction += float2{d.x - d.y, d.x + d.y};
         }
+        direction += pads.direction();
         preview.scaleStudy->move(direction, static_cast<float>(std::min(delta, longestStep)));
     }
     previewTick = now;
@@ -89,6 +113,7 @@ void Game::advance(int64_t minutes) {
 // Keyboard
 
 void Game::input(const KeyEvent& event) {
+    if (event.down) keysInUse();
     if (artPreview) {
         previewInput(event);
         return;
@@ -114,6 +139,12 @@ void Game::input(const KeyEvent& event) {
             break;
         default: break;
     }
+    updateHUD();
+}
+
+void Game::keysInUse() {
+    if (!padNames) return;
+    padNames.reset();
     updateHUD();
 }
 
@@ -155,8 +186,67 @@ void Game::previewInput(const KeyEvent& event) {
     updateHUD();
 }
 
+PadCommand Game::pad(const PadEvent& event) {
+    switch (event.kind) {
+        case PadEvent::Kind::added: return PadCommand::none;
+        case PadEvent::Kind::removed: pads.remove(event.pad); return PadCommand::none;
+        default: break;
+    }
+    if (!padFocus) return PadCommand::none;
+    const bool pressed = event.kind == PadEvent::Kind::pressed;
+    if (sheetShown) {
+        const bool closes = event.button == PadButton::south || event.button == PadButton::east;
+        return pressed && closes ? PadCommand::closeControls : PadCommand::none;
+    }
+    if (event.kind == PadEvent::Kind::stick) {
+        pads.stick(event.pad, event.stick);
+    } else {
+        pads.button(event.pad, event.button, pressed);
+    }
+    if (artPreview) {
+        previewPad(event);
+        return PadCommand::none;
+    }
+    if (pressed || (event.kind == PadEvent::Kind::stick && PadTracker::outsideDeadZone(event.stick))) {
+        usePad(event.family);
+    }
+    // As a walking key does, a pad that points cancels any mouse walk.
+    if (pads.steering()) {
+        route.clear();
+        approachTarget.reset();
+        guidingMouse = false;
+    }
+    if (!pressed) return PadCommand::none;
+    PadCommand command = PadCommand::none;
+    switch (event.button) {
+        case PadButton::south:
+            if (auto nearby = world.nearbyInteraction()) interact(*nearby);
+            break;
+        case PadButton::west: advance(60); break;
+        case PadButton::north: advance(1440); break;
+        case PadButton::start: command = PadCommand::showControls; break;
+        case PadButton::back: command = PadCommand::toggleFullScreen; break;
+        default: break;
+    }
+    updateHUD();
+    return command;
+}
+
+void Game::previewPad(const PadEvent& event) {
+    if (event.kind != PadEvent::Kind::pressed) return;
+    const auto code = previewKey(event.button, artPreview->lighting, artPreview->scaleStudy.has_value());
+    if (code) previewInput({.code = *code, .down = true});
+}
+
+void Game::usePad(PadFamily family) {
+    if (padNames == family) return;
+    padNames = family;
+    updateHUD();
+}
+
 void Game::focusLost() {
     held.clear();
+    pads.clear();
     usingShift = false;
     guidingMouse = false;
 }
@@ -221,9 +311,11 @@ void Game::updateMovement() {
     const auto before = world.nearbyInteraction();
     const float2 start = world.position;
 
-    const bool fast = usingShift || (held.empty() && running);
+    // Walking by keys or pad, even with opposite ways cancelling, stands rather than follows a route.
+    const bool steering = !held.empty() || pads.steering();
+    const bool fast = usingShift || pads.running() || (!steering && running);
     const float step = (fast ? runSpeed : walkSpeed) * dt;
-    float2 dir;
+    float2 dir = overGrid(pads.direction());
     for (uint16_t code : held) dir += directions.at(code);
 
     if (dir != float2{}) {
@@ -233,7 +325,7 @@ void Game::updateMovement() {
         if (World::walkable(Cell(alongX))) world.position = alongX;
         const float2 alongY = world.position + float2{0, d.y};
         if (World::walkable(Cell(alongY))) world.position = alongY;
-    } else if (held.empty()) {
+    } else if (!steering) {
         float remaining = step;
         while (remaining > 0 && !route.empty()) {
             const float2 v = route.front() - world.position;
@@ -288,9 +380,13 @@ void Game::updateHUD() {
     texts.hud = statusLine(world.minute, language);
     texts.caption = text(state.message, language);
     const auto nearby = world.nearbyInteraction();
-    texts.actionPrompt =
-        nearby ? promptText(*nearby, shortcutLabels, language, world.sluiceOpenedAt.has_value())
-               : std::string();
+    if (!nearby) {
+        texts.actionPrompt.clear();
+        return;
+    }
+    ShortcutLabels names = shortcutLabels;
+    if (padNames) names.interaction = padButtonName(*padNames, PadButton::south);
+    texts.actionPrompt = promptText(*nearby, names, language, world.sluiceOpenedAt.has_value());
 }
 
 float Game::measure(HudLabel label) const { return contentWidth ? contentWidth(label) : 0; }
@@ -321,7 +417,9 @@ bool Game::selectLanguage(std::string_view raw) {
 std::string Game::controlsText() const { return controls(language, shortcutLabels); }
 
 std::string Game::controlsSheet() const {
-    return controlsText() + "\n" + std::string(extraControls(language));
+    std::string sheet = controlsText() + "\n" + std::string(extraControls(language));
+    if (padNames) sheet += "\n\n" + padControls(language, *padNames);
+    return sheet;
 }
 
 }  // namespace pellmoor

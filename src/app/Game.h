@@ -10,6 +10,7 @@
 #include "app/GameState.h"
 #include "app/Hud.h"
 #include "app/Keys.h"
+#include "app/Pad.h"
 #include "app/Sound.h"
 #include "preview/Preview.h"
 #include "scene/Scene.h"
@@ -60,6 +61,14 @@ public:
     float2 mousePoint;
     std::optional<Cell> lastTarget;
     const std::map<uint16_t, float2> directions;
+    PadTracker pads;
+    // The pad family whose button names the labels show, from the last pad press or push
+    // until the next key press; none while they show the keys.
+    std::optional<PadFamily> padNames;
+    // The window or its controls sheet has the focus: pads are heard only then.
+    bool padFocus = true;
+    // The controls sheet is up: a pad's A or B closes it and nothing else reaches the game.
+    bool sheetShown = false;
 
     // The frame's picture, rebuilt in place every frame.
     Scene scene;
@@ -83,6 +92,10 @@ public:
     void draw(float width, float height);
     void advance(int64_t minutes);
     void input(const KeyEvent& event);
+    // A key was pressed, one of the game's or the window's own: the labels name keys again.
+    void keysInUse();
+    // One pad event; says what the window should do about it.
+    PadCommand pad(const PadEvent& event);
     // The window went to the background: nothing stays held or steering.
     void focusLost();
     void mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MousePhase phase);
@@ -98,7 +111,8 @@ public:
     bool selectLanguage(std::string_view raw);
     // The controls sheet: title, text and button, in the current language and layout.
     std::string controlsText() const;
-    // The sheet as shown: those four lines, then mute, screenshot and leaving full screen.
+    // The sheet as shown: those four lines, then mute, screenshot and leaving full screen,
+    // and the pad's lines once a pad is in use.
     std::string controlsSheet() const;
 
     static std::map<uint16_t, float2> movementKeys();
@@ -107,6 +121,8 @@ private:
     void drawWorld(float width, float height);
     void drawPreview();
     void previewInput(const KeyEvent& event);
+    void previewPad(const PadEvent& event);
+    void usePad(PadFamily family);
     float measure(HudLabel label) const;
 };
 

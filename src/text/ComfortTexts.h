@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "text/Language.h"
+#include "text/PadLabels.h"
 
 namespace pellmoor {
 
@@ -25,5 +26,8 @@ std::string_view screenshotFailed(PellmoorLanguage language);
 
 // The lines the controls sheet adds after its own four: mute, screenshot, leaving full screen.
 std::string_view extraControls(PellmoorLanguage language);
+
+// The pad's lines at the end of the controls sheet, naming the buttons as the pad prints them.
+std::string padControls(PellmoorLanguage language, PadFamily family);
 
 }  // namespace pellmoor

@@ -51,6 +51,8 @@ public:
             height_ = static_cast<float>(420 + pick(781));
         } else if (kind < 66) {
             game_.selectLanguage(languageChoices[pick(languageChoices.size())]);
+        } else if (kind < 76) {
+            pad();
         } else {
             tick();
         }
@@ -94,6 +96,32 @@ private:
         game_.mouse(point, viewport, static_cast<int64_t>(1 + pick(2)), phases[pick(phases.size())]);
     }
 
+    // Two pads that press, push their sticks (now and then only within the dead zone) and
+    // come and go; the window's focus and its controls sheet follow along.
+    void pad() {
+        const auto which = static_cast<int32_t>(pick(2));
+        const auto family = static_cast<PadFamily>(pick(3));
+        const int kind = pick(100);
+        PadEvent event{.kind = PadEvent::Kind::stick, .pad = which, .family = family};
+        if (kind < 45) {
+            event.kind = pick(2) == 0 ? PadEvent::Kind::pressed : PadEvent::Kind::released;
+            event.button = static_cast<PadButton>(pick(padButtonCount));
+        } else if (kind < 85) {
+            const float reach = pick(4) == 0 ? 0.25f : 1.0f;
+            event.stick = {static_cast<float>(uniform(-reach, reach)), static_cast<float>(uniform(-reach, reach))};
+        } else if (kind < 92) {
+            event.kind = pick(2) == 0 ? PadEvent::Kind::added : PadEvent::Kind::removed;
+        } else {
+            game_.padFocus = !game_.padFocus;
+            return;
+        }
+        switch (game_.pad(event)) {
+            case PadCommand::showControls: game_.sheetShown = true; break;
+            case PadCommand::closeControls: game_.sheetShown = false; break;
+            default: break;
+        }
+    }
+
     void tick() {
         const int kind = pick(100);
         if (kind < 80) {
@@ -135,12 +163,15 @@ private:
         return false;
     }
 
+    // The prompt names the key, or the button of the pad last used since the last key press.
     bool knownPrompt(std::string_view shown) const {
         if (shown.empty()) return true;
+        ShortcutLabels names = game_.shortcutLabels;
+        if (game_.padNames) names.interaction = padButtonName(*game_.padNames, PadButton::south);
         for (PellmoorLanguage language : allLanguages)
             for (WorldInteraction object : allInteractions)
                 for (bool opened : {false, true})
-                    if (promptText(object, game_.shortcutLabels, language, opened) == shown) return true;
+                    if (promptText(object, names, language, opened) == shown) return true;
         return false;
     }
 

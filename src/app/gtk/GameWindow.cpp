@@ -59,9 +59,11 @@ void style(Gtk::Label& label, std::initializer_list<const char*> classes) {
 }  // namespace
 
 GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& game,
-                       DisplayKeys& keys, const LaunchMode& mode, std::string shaderSource)
+                       DisplayKeys& keys, GamePads& pads, const LaunchMode& mode,
+                       std::string shaderSource)
     : game_(game),
       keys_(keys),
+      pads_(pads),
       mode_(mode),
       shaderSource_(std::move(shaderSource)),
       clicks_(systemClickCounter()) {
@@ -100,6 +102,8 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
     }
 
     connectInput();
+    // Pads are heard once the window has the focus.
+    game_.padFocus = false;
     game_.contentWidth = [this](HudLabel label) {
         syncTexts();
         return label == HudLabel::caption ? captionWidth_ : promptWidth_;
@@ -179,6 +183,10 @@ void GameWindow::showControls() {
     controls_->set_secondary_text(game_.controlsSheet());
     controls_->add_button(std::string(word(InterfaceWord::close, language)), Gtk::ResponseType::CLOSE);
     controls_->signal_response().connect([this](int) { controls_->hide(); });
+    controls_->signal_hide().connect([this] { game_.sheetShown = false; });
+    // The sheet takes the focus from the window; a pad closes it from there.
+    controls_->property_is_active().signal_changed().connect(sigc::mem_fun(*this, &GameWindow::updatePadFocus));
+    game_.sheetShown = true;
     controls_->show();
 }
 
@@ -351,12 +359,36 @@ void GameWindow::tick() {
     const auto width = static_cast<float>(area_.get_width());
     const auto height = static_cast<float>(area_.get_height());
     if (width <= 0 || height <= 0) return;
+    readPads();
     game_.draw(width, height);
     applyLayout(width, height);
     area_.queue_render();
 }
 
 // Input
+
+void GameWindow::readPads() {
+    size_t count = 0;
+    do {
+        count = pads_.poll(padEvents_);
+        for (size_t i = 0; i < count; ++i) applyPad(game_.pad(padEvents_[i]));
+    } while (count == padEvents_.size());
+}
+
+void GameWindow::applyPad(PadCommand command) {
+    switch (command) {
+        case PadCommand::showControls: showControls(); break;
+        case PadCommand::closeControls:
+            if (controls_) controls_->hide();
+            break;
+        case PadCommand::toggleFullScreen: toggleFullScreen(); break;
+        case PadCommand::none: break;
+    }
+}
+
+void GameWindow::updatePadFocus() {
+    game_.padFocus = is_active() || (controls_ && controls_->get_visible() && controls_->is_active());
+}
 
 void GameWindow::connectInput() {
     auto keyController = Gtk::EventControllerKey::create();
@@ -372,6 +404,7 @@ void GameWindow::connectInput() {
             }
             const auto code = static_cast<uint16_t>(keycode - 8);
             const KeyEvent event = keyboard_.press(code, shiftIn(state));
+            game_.keysInUse();
             if (!event.repeat && runWindowCommand(code)) return true;
             game_.input(event);
             return gameKey(code);
@@ -384,6 +417,7 @@ void GameWindow::connectInput() {
     add_controller(keyController);
 
     property_is_active().signal_changed().connect([this] {
+        updatePadFocus();
         if (is_active()) return;
         game_.focusLost();
         keyboard_.clear();

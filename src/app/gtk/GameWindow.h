@@ -11,6 +11,7 @@
 #include "app/Launch.h"
 #include "app/gtk/DisplayKeys.h"
 #include "app/render/Renderer.h"
+#include "platform/GamePads.h"
 
 namespace pellmoor {
 
@@ -20,7 +21,7 @@ namespace pellmoor {
 class GameWindow : public Gtk::ApplicationWindow {
 public:
     GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& game, DisplayKeys& keys,
-               const LaunchMode& mode, std::string shaderSource);
+               GamePads& pads, const LaunchMode& mode, std::string shaderSource);
 
     // Retitles the menus in the current language and moves the language check mark.
     void updateMenuLanguage();
@@ -34,6 +35,9 @@ private:
     void onUnrealize();
     bool onRender(const Glib::RefPtr<Gdk::GLContext>& context);
     void tick();
+    void readPads();
+    void applyPad(PadCommand command);
+    void updatePadFocus();
 
     void sendMouse(double x, double y, int64_t clicks, MousePhase phase);
     PellmoorViewport viewport() const;
@@ -52,6 +56,9 @@ private:
 
     Game& game_;
     DisplayKeys& keys_;
+    GamePads& pads_;
+    // Room for one frame's pad events, kept so reading them allocates nothing.
+    std::array<PadEvent, 32> padEvents_;
     LaunchMode mode_;
     std::string shaderSource_;
 

@@ -20,6 +20,7 @@
 #include "audio/BackgroundAudio.h"
 #include "audio/PellmoorAudio.h"
 #include "platform/Clock.h"
+#include "platform/GamePads.h"
 #include "platform/HeadlessGL.h"
 #include "platform/Keymap.h"
 #include "platform/Resources.h"
@@ -135,11 +136,14 @@ int run(int argc, char** argv) {
         };
     }
 
+    // Without pads the game plays on with keys and mouse; the reason is one line.
+    GamePads pads(std::cerr);
+
     auto application = Gtk::Application::create(PELLMOOR_APP_ID,
                                                 Gio::Application::Flags::NON_UNIQUE);
     std::unique_ptr<GameWindow> window;
     application->signal_activate().connect([&] {
-        window = std::make_unique<GameWindow>(application, theGame, keys, mode, shaderSource);
+        window = std::make_unique<GameWindow>(application, theGame, keys, pads, mode, shaderSource);
         application->add_window(*window);
         window->signal_close_request().connect(
             [&application] {

@@ -276,14 +276,6 @@ TEST_F(WaylandTest, ClickOnOpenGroundWalksThere) {
     EXPECT_TRUE(eventually([&] { return arrived(shot()); }));
 }
 
-// Positions where the white text of two pictures differs, inside a box.
-int changedText(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += isWhite(a.at(x, y)) != isWhite(b.at(x, y));
-    return n;
-}
-
 TEST_F(WaylandTest, PromptNamesTheInteractKeyOfTheKeymapTheCompositorSends) {
     ASSERT_NO_FATAL_FAILURE(launch());
     // The prompt "[E] Warm yourself" hangs under the hearth, left of and below the figure.

@@ -187,6 +187,13 @@ inline int whitePixels(const Picture& p, int x0, int y0, int x1, int y1) {
 }
 
 // The right end of the white text on the status line.
+// Positions where the white text of two pictures differs, inside a box.
+inline int changedText(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += isWhite(a.at(x, y)) != isWhite(b.at(x, y));
+    return n;
+}
 inline int statusLineEnd(const Picture& p) {
     int end = -1;
     for (int y = 16; y < 40; ++y)
@@ -281,14 +288,15 @@ protected:
     }
 
     // Starts the game and waits until its window shows a drawn scene.
-    void launch(const std::vector<std::string>& flags = {}) {
+    // `env` comes after the test's own settings and may override them.
+    void launch(const std::vector<std::string>& flags = {}, const std::vector<std::string>& env = {}) {
         std::vector<std::string> argv{(buildDir() / "pellmoor").string()};
         argv.insert(argv.end(), flags.begin(), flags.end());
         launched_ = std::chrono::steady_clock::now();
-        game_ = spawn(argv,
-                      {"GTK_A11Y=none", "XDG_CONFIG_HOME=" + (home_ / "config").string(),
-                       "DISPLAY=" + display_, withoutLeakCheck()},
-                      -1, (home_ / "stderr.txt").string());
+        std::vector<std::string> environment{"GTK_A11Y=none", "XDG_CONFIG_HOME=" + (home_ / "config").string(),
+                                             "DISPLAY=" + display_, withoutLeakCheck()};
+        environment.insert(environment.end(), env.begin(), env.end());
+        game_ = spawn(argv, environment, -1, (home_ / "stderr.txt").string());
         const auto found = capture("timeout 60 xdotool search --sync --onlyvisible --pid " +
                                    std::to_string(game_) + " 2>/dev/null | head -1");
         ASSERT_TRUE(found && !found->empty()) << "no window; stderr: " << readFile(home_ / "stderr.txt");

@@ -130,14 +130,6 @@ TEST_F(WindowTest, ChosenLanguageIsWrittenAndUsedAtTheNextStart) {
     EXPECT_NEAR(statusLineEnd(shotWhere(same)), switchedEnd, 4);
 }
 
-// Positions where the white text of two pictures differs, inside a box.
-int changedText(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += isWhite(a.at(x, y)) != isWhite(b.at(x, y));
-    return n;
-}
-
 TEST_F(WindowTest, PromptNamesTheInteractKeyOfTheCurrentLayout) {
     ASSERT_TRUE(run("setxkbmap -layout us"));
     launch();

@@ -1,0 +1,65 @@
+#pragma once
+// Gamepads through SDL's game-controller layer: plugged in or out at any time, read once a
+// frame. Only that layer is started; there is no SDL window.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <vector>
+
+#include "text/PadLabels.h"
+#include "world/Vec.h"
+
+struct _SDL_GameController;
+union SDL_Event;
+
+namespace pellmoor {
+
+// One thing a pad did.
+struct PadEvent {
+    enum class Kind : uint8_t { added, removed, pressed, released, stick };
+    Kind kind = Kind::added;
+    // The pad's own number for as long as it stays plugged in.
+    int32_t pad = 0;
+    PadFamily family = PadFamily::lettered;
+    // Pressed and released.
+    PadButton button = PadButton::south;
+    // Stick: where the left stick points now, each axis -1…1, x to the right and y down.
+    float2 stick{};
+};
+
+class GamePads {
+public:
+    // Starts the controller layer with SDL's built-in mappings and the player's own from
+    // SDL_GAMECONTROLLERCONFIG. When it cannot start, says so in one line on `log` and
+    // stays empty: the game plays on with keys and mouse.
+    explicit GamePads(std::ostream& log);
+    ~GamePads();
+    GamePads(const GamePads&) = delete;
+    GamePads& operator=(const GamePads&) = delete;
+
+    bool started() const { return started_; }
+
+    // What the pads did since the last call, at most `out.size()` events; call again while
+    // it fills `out`. Allocates only when a pad is plugged in.
+    size_t poll(std::span<PadEvent> out);
+
+private:
+    struct Open {
+        _SDL_GameController* controller;
+        int32_t id;
+        PadFamily family;
+        float2 stick{};
+    };
+    std::optional<PadEvent> translate(const SDL_Event& event);
+    std::optional<PadEvent> opened(int deviceIndex);
+    std::optional<PadEvent> closed(int32_t id);
+    Open* find(int32_t id);
+
+    bool started_ = false;
+    std::ostream& log_;
+    std::vector<Open> open_;
+};
+
+}  // namespace pellmoor

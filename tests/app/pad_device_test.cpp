@@ -1,0 +1,66 @@
+// A virtual pad plugged into SDL, read by the game's adapter and played with, in-process.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+
+#include "app/Game.h"
+#include "platform/GamePads.h"
+#include "support/VirtualPad.h"
+
+namespace pellmoor {
+namespace {
+
+struct PlayedPad : testing::Test {
+    double seconds = 1000.0;
+    std::ostringstream log;
+    GamePads pads{log};
+    Game game{false, false, [this] { return seconds; }, PellmoorLanguage::english,
+              ShortcutLabels::fallback()};
+
+    // One frame as the window runs it: the pads' events, then movement.
+    void frame() {
+        std::array<PadEvent, 8> events;
+        size_t count = 0;
+        do {
+            count = pads.poll(events);
+            for (size_t i = 0; i < count; ++i) game.pad(events[i]);
+        } while (count == events.size());
+        seconds += 1.0 / 60;
+        game.updateMovement();
+    }
+};
+
+TEST_F(PlayedPad, APlayStationPadWalksUsesTheHearthAndStopsWhenUnplugged) {
+    ASSERT_TRUE(pads.started()) << log.str();
+    VirtualPad pad(0x054c, 0x09cc);
+    frame();
+    game.updateHUD();
+    EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself") << "plugging in is no use yet";
+
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    frame();
+    EXPECT_EQ(game.state.message, PellmoorLine::hearthWarmth);
+    EXPECT_EQ(game.texts.actionPrompt, "[✕] Warm yourself");
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
+
+    // Down the screen, running.
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    pad.button(SDL_CONTROLLER_BUTTON_B, true);
+    const float2 start = game.world.position;
+    for (int i = 0; i < 10; ++i) frame();
+    const float2 moved = game.world.position - start;
+    EXPECT_GT(moved.x + moved.y, 0);
+    EXPECT_TRUE(game.sprinting);
+
+    pad.unplug();
+    frame();
+    const float2 stopped = game.world.position;
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(game.world.position, stopped);
+    EXPECT_FALSE(game.sprinting);
+    EXPECT_EQ(log.str(), "");
+}
+
+}  // namespace
+}  // namespace pellmoor

@@ -1,0 +1,357 @@
+// What a pad does in the valley and in the artist views, driven without a device.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "text/ComfortTexts.h"
+#include "world/World.h"
+
+namespace pellmoor {
+namespace {
+
+constexpr int32_t firstPad = 3, secondPad = 7;
+
+PadEvent stick(float x, float y, int32_t pad = firstPad) {
+    return {.kind = PadEvent::Kind::stick, .pad = pad, .stick = {x, y}};
+}
+PadEvent press(PadButton button, PadFamily family = PadFamily::lettered, int32_t pad = firstPad) {
+    return {.kind = PadEvent::Kind::pressed, .pad = pad, .family = family, .button = button};
+}
+PadEvent release(PadButton button, int32_t pad = firstPad) {
+    return {.kind = PadEvent::Kind::released, .pad = pad, .button = button};
+}
+PadEvent unplugged(int32_t pad) { return {.kind = PadEvent::Kind::removed, .pad = pad}; }
+
+struct PadFixture : testing::Test {
+    double seconds = 1000.0;
+    Game make(bool preview = false, bool scale = false,
+              PellmoorLanguage language = PellmoorLanguage::english) {
+        return Game(preview, scale, [this] { return seconds; }, language, ShortcutLabels::fallback());
+    }
+    void walk(Game& game, int n) {
+        for (int i = 0; i < n; ++i) {
+            seconds += 1.0 / 60;
+            game.updateMovement();
+        }
+    }
+    // Puts the player on open ground, away from every object and wall.
+    static void toOpenGround(Game& game) {
+        for (int64_t y = 3; y < 45; ++y)
+            for (int64_t x = 3; x < 45; ++x) {
+                bool open = true;
+                for (int64_t dy = -3; dy <= 3 && open; ++dy)
+                    for (int64_t dx = -3; dx <= 3 && open; ++dx) open = World::walkable({x + dx, y + dy});
+                if (open) {
+                    game.world.position = {static_cast<float>(x), static_cast<float>(y)};
+                    return;
+                }
+            }
+        ADD_FAILURE() << "no open ground";
+    }
+    // Where n frames take the player from open ground with the given keys held.
+    float2 keyWalk(std::vector<uint16_t> codes, bool shift, int frames) {
+        Game game = make();
+        toOpenGround(game);
+        for (uint16_t code : codes) game.input({.code = code, .down = true, .shift = shift});
+        walk(game, frames);
+        return game.world.position;
+    }
+};
+
+// The pad walks exactly where the walking keys of the same screen direction walk.
+TEST_F(PadFixture, StickAndDPadWalkTheKeysWayOnScreen) {
+    const struct {
+        const char* what;
+        std::vector<PadEvent> events;
+        std::vector<uint16_t> keys;
+    } cases[] = {
+        {"stick right", {stick(1, 0)}, {key::d}},
+        {"stick up", {stick(0, -1)}, {key::w}},
+        {"stick half left", {stick(-0.5f, 0)}, {key::a}},
+        {"stick down and right", {stick(0.7f, 0.7f)}, {key::s, key::d}},
+        {"D-pad left", {press(PadButton::left)}, {key::a}},
+        {"D-pad down", {press(PadButton::down)}, {key::s}},
+        {"D-pad up and right", {press(PadButton::up), press(PadButton::right)}, {key::w, key::d}},
+        {"D-pad up and down cancel", {press(PadButton::up), press(PadButton::down)}, {}},
+        {"noise in the dead zone", {stick(0.2f, -0.1f)}, {}},
+        {"stick let go", {stick(1, 0), stick(0.05f, 0)}, {}},
+        {"D-pad let go", {press(PadButton::left), release(PadButton::left)}, {}},
+    };
+    for (const auto& c : cases) {
+        Game game = make();
+        toOpenGround(game);
+        const float2 start = game.world.position;
+        for (const PadEvent& event : c.events) game.pad(event);
+        walk(game, 20);
+        const float2 expected = keyWalk(c.keys, false, 20);
+        EXPECT_NEAR(game.world.position.x, expected.x, 1e-4) << c.what;
+        EXPECT_NEAR(game.world.position.y, expected.y, 1e-4) << c.what;
+        if (c.keys.empty()) {
+            EXPECT_EQ(game.world.position, start) << c.what;
+        }
+    }
+}
+
+TEST_F(PadFixture, BHeldRunsAsShiftDoes) {
+    Game game = make();
+    toOpenGround(game);
+    game.pad(stick(1, 0));
+    game.pad(press(PadButton::east));
+    walk(game, 20);
+    const float2 ran = keyWalk({key::d}, true, 20);
+    EXPECT_NEAR(game.world.position.x, ran.x, 1e-4);
+    EXPECT_NEAR(game.world.position.y, ran.y, 1e-4);
+    EXPECT_TRUE(game.sprinting);
+    game.pad(release(PadButton::east));
+    walk(game, 1);
+    EXPECT_FALSE(game.sprinting);
+}
+
+TEST_F(PadFixture, PadWalkSlidesAlongAWallAndNeverEntersIt) {
+    std::optional<Cell> found;
+    for (int64_t y = 3; y < 45 && !found; ++y)
+        for (int64_t x = 1; x < 47 && !found; ++x)
+            if (World::walkable({x, y}) && !World::walkable({x - 1, y}) && World::walkable({x, y - 1}) &&
+                World::walkable({x, y - 2}) && !World::walkable({x - 1, y - 1}))
+                found = Cell{x, y};
+    ASSERT_TRUE(found);
+    Game game = make();
+    const float2 start{static_cast<float>(found->x), static_cast<float>(found->y)};
+    game.world.position = start;
+    game.pad(stick(0, -1));  // up the screen: cell direction (-1, -1)
+    walk(game, 20);
+    EXPECT_LT(game.world.position.y, start.y - 0.5f);
+    EXPECT_GT(game.world.position.x, start.x - 0.5f);
+    EXPECT_TRUE(World::walkable(Cell(game.world.position)));
+}
+
+TEST_F(PadFixture, PointingCancelsAMouseWalkAndTheRouteWaitsWhileItPoints) {
+    Game game = make();
+    toOpenGround(game);
+    game.route = {{40, 40}};
+    game.guidingMouse = true;
+    game.pad(stick(0.1f, 0.1f));
+    EXPECT_FALSE(game.route.empty()) << "noise must not cancel the walk";
+    game.pad(press(PadButton::up));
+    EXPECT_TRUE(game.route.empty());
+    EXPECT_FALSE(game.guidingMouse);
+}
+
+// The game starts beside the hearth, so A has something to use.
+TEST_F(PadFixture, FaceButtonsStartAndBackDoWhatTheirKeysDo) {
+    const struct {
+        PadButton button;
+        int64_t minutes;
+        PadCommand command;
+        bool warms;
+    } cases[] = {
+        {PadButton::south, 0, PadCommand::none, true},
+        {PadButton::west, 60, PadCommand::none, false},
+        {PadButton::north, 1440, PadCommand::none, false},
+        {PadButton::start, 0, PadCommand::showControls, false},
+        {PadButton::back, 0, PadCommand::toggleFullScreen, false},
+        {PadButton::east, 0, PadCommand::none, false},
+        {PadButton::leftShoulder, 0, PadCommand::none, false},
+    };
+    for (const auto& c : cases) {
+        Game game = make();
+        ASSERT_EQ(game.world.nearbyInteraction(), WorldInteraction::hearth);
+        const int64_t minute = game.world.minute;
+        EXPECT_EQ(game.pad(press(c.button)), c.command) << static_cast<int>(c.button);
+        EXPECT_EQ(game.world.minute - minute, c.minutes) << static_cast<int>(c.button);
+        EXPECT_EQ(game.state.message == PellmoorLine::hearthWarmth, c.warms) << static_cast<int>(c.button);
+        // A release does nothing more.
+        game.pad(release(c.button));
+        EXPECT_EQ(game.world.minute - minute, c.minutes);
+    }
+}
+
+TEST_F(PadFixture, ThePromptNamesThePadsButtonUntilAKeyIsPressed) {
+    const struct {
+        PadFamily family;
+        const char* prompt;
+    } cases[] = {
+        {PadFamily::lettered, "[A] Warm yourself"},
+        {PadFamily::playStation, "[✕] Warm yourself"},
+        {PadFamily::nintendo, "[B] Warm yourself"},
+    };
+    for (const auto& c : cases) {
+        Game game = make();
+        game.updateHUD();
+        EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+        // Stick noise is no use of the pad.
+        game.pad({.kind = PadEvent::Kind::stick, .pad = firstPad, .family = c.family, .stick = {0.1f, 0}});
+        EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+        game.pad({.kind = PadEvent::Kind::stick, .pad = firstPad, .family = c.family, .stick = {0, 0.9f}});
+        EXPECT_EQ(game.texts.actionPrompt, c.prompt);
+        game.pad(stick(0, 0));
+        // Any key press, even a walking key that refreshes nothing else, gives the keys back.
+        game.input({.code = key::w, .down = true});
+        EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+        game.pad(press(PadButton::leftShoulder, c.family));
+        EXPECT_EQ(game.texts.actionPrompt, c.prompt);
+        // The window's own keys (mute, screenshot) say so without reaching the game's keys.
+        game.keysInUse();
+        EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+    }
+}
+
+TEST_F(PadFixture, TheControlsSheetListsThePadLastOnceItIsUsed) {
+    for (PellmoorLanguage language : allLanguages) {
+        Game game = make(false, false, language);
+        const std::string keysOnly = game.controlsSheet();
+        game.pad(press(PadButton::start, PadFamily::playStation));
+        EXPECT_EQ(game.controlsSheet(), keysOnly + "\n\n" + padControls(language, PadFamily::playStation));
+        game.input({.code = key::e, .down = true});
+        EXPECT_EQ(game.controlsSheet(), keysOnly);
+    }
+    EXPECT_EQ(padControls(PellmoorLanguage::english, PadFamily::lettered),
+              "Gamepad\nLeft stick / D-pad  Move\nB  Run\nA  Interact\nX / Y  Wait\nStart  Controls\n"
+              "Back  Full screen");
+    EXPECT_EQ(padControls(PellmoorLanguage::ukrainian, PadFamily::nintendo),
+              "Геймпад\nЛівий стік / хрестовина  Рух\nA  Біг\nB  Взаємодія\nY / X  Чекати\n+  Керування\n"
+              "−  Повноекранний режим");
+    EXPECT_EQ(padControls(PellmoorLanguage::english, PadFamily::playStation),
+              "Gamepad\nLeft stick / D-pad  Move\n○  Run\n✕  Interact\n□ / △  Wait\nOptions  Controls\n"
+              "Share  Full screen");
+}
+
+TEST_F(PadFixture, WhileTheSheetIsUpOnlyAOrBReachItAndCloseIt) {
+    Game game = make();
+    toOpenGround(game);
+    game.sheetShown = true;
+    const int64_t minute = game.world.minute;
+    EXPECT_EQ(game.pad(press(PadButton::west)), PadCommand::none);
+    EXPECT_EQ(game.pad(press(PadButton::start)), PadCommand::none);
+    EXPECT_EQ(game.pad(stick(1, 0)), PadCommand::none);
+    EXPECT_EQ(game.pad(press(PadButton::south)), PadCommand::closeControls);
+    EXPECT_EQ(game.pad(press(PadButton::east)), PadCommand::closeControls);
+    EXPECT_EQ(game.pad(release(PadButton::east)), PadCommand::none);
+    EXPECT_EQ(game.world.minute, minute);
+    const float2 start = game.world.position;
+    walk(game, 10);
+    EXPECT_EQ(game.world.position, start);
+}
+
+TEST_F(PadFixture, FocusLossStopsTheWalkAndAnUnfocusedPadIsIgnored) {
+    Game game = make();
+    toOpenGround(game);
+    game.pad(stick(1, 0));
+    game.pad(press(PadButton::east));
+    game.focusLost();
+    game.padFocus = false;
+    float2 start = game.world.position;
+    walk(game, 10);
+    EXPECT_EQ(game.world.position, start);
+
+    const int64_t minute = game.world.minute;
+    EXPECT_EQ(game.pad(press(PadButton::start)), PadCommand::none);
+    game.pad(press(PadButton::west));
+    game.pad(stick(0, 1));
+    walk(game, 10);
+    EXPECT_EQ(game.world.position, start);
+    EXPECT_EQ(game.world.minute, minute);
+
+    // Back in focus, the pad is heard again from its next move.
+    game.padFocus = true;
+    walk(game, 10);
+    EXPECT_EQ(game.world.position, start);
+    game.pad(stick(0, 1));
+    walk(game, 10);
+    EXPECT_NE(game.world.position, start);
+    EXPECT_FALSE(game.sprinting) << "B was let go with the focus";
+}
+
+TEST_F(PadFixture, EitherOfTwoPadsWalksAndUnpluggingOneStopsOnlyItsWalk) {
+    Game game = make();
+    toOpenGround(game);
+    game.pad(stick(1, 0, secondPad));
+    float2 start = game.world.position;
+    walk(game, 10);
+    EXPECT_GT(game.world.position.x, start.x);
+
+    game.pad(press(PadButton::up, PadFamily::lettered, firstPad));
+    game.pad(unplugged(secondPad));
+    start = game.world.position;
+    walk(game, 10);
+    const float2 up = game.world.position - start;
+    EXPECT_LT(up.x, 0);
+    EXPECT_NEAR(up.x, up.y, 1e-5) << "only the first pad's up is left";
+
+    game.pad(unplugged(firstPad));
+    start = game.world.position;
+    walk(game, 10);
+    EXPECT_EQ(game.world.position, start);
+    EXPECT_EQ(game.stride, 0);
+}
+
+TEST_F(PadFixture, TheArtPreviewStepsFramesStagesAndLightsByPad) {
+    Game game = make(true, false);
+    ArtPreview& preview = *game.artPreview;
+    preview.frame = 47;
+    game.pad(press(PadButton::right));
+    EXPECT_EQ(game.artPreview->frame, 0);
+    EXPECT_FALSE(game.artPreview->playing);
+    game.pad(press(PadButton::left));
+    EXPECT_EQ(game.artPreview->frame, 47);
+    const GrowthStage stage = game.artPreview->stage;
+    game.pad(press(PadButton::up));
+    EXPECT_EQ(game.artPreview->stage, next(stage, 1));
+    game.pad(press(PadButton::down));
+    game.pad(press(PadButton::down));
+    EXPECT_EQ(game.artPreview->stage, next(stage, -1));
+    game.pad(press(PadButton::south));
+    EXPECT_TRUE(game.artPreview->playing);
+    game.pad(press(PadButton::south));
+    EXPECT_FALSE(game.artPreview->playing);
+
+    const std::vector<PreviewLighting> forward{PreviewLighting::dusk, PreviewLighting::snow,
+                                               PreviewLighting::daylight};
+    ASSERT_EQ(game.artPreview->lighting, PreviewLighting::daylight);
+    for (PreviewLighting lighting : forward) {
+        game.pad(press(PadButton::rightShoulder));
+        EXPECT_EQ(game.artPreview->lighting, lighting);
+    }
+    game.pad(press(PadButton::leftShoulder));
+    EXPECT_EQ(game.artPreview->lighting, PreviewLighting::snow);
+    // Nothing of the valley's: no sheet, no full screen, no waiting.
+    EXPECT_EQ(game.pad(press(PadButton::start)), PadCommand::none);
+    EXPECT_EQ(game.pad(press(PadButton::back)), PadCommand::none);
+    EXPECT_EQ(game.pad(press(PadButton::west)), PadCommand::none);
+}
+
+TEST_F(PadFixture, TheScaleStudyWalksTheFigureByStickAndDPad) {
+    const struct {
+        PadEvent event;
+        float2 way;  // the sign of the step on screen
+    } cases[] = {
+        {stick(1, 0), {1, 0}},
+        {stick(0, -1), {0, -1}},
+        {press(PadButton::left), {-1, 0}},
+        {press(PadButton::down), {0, 1}},
+        {stick(0.1f, 0.2f), {0, 0}},
+    };
+    for (const auto& c : cases) {
+        Game game = make(true, true);
+        game.artPreview->playing = false;
+        const int64_t frame = game.artPreview->frame;
+        game.pad(c.event);
+        const float2 before = game.artPreview->scaleStudy->player;
+        seconds += 0.03;
+        game.draw(1080, 612);
+        const float2 step = game.artPreview->scaleStudy->player - before;
+        const auto sign = [](float v) { return static_cast<float>((v > 1e-6f) - (v < -1e-6f)); };
+        EXPECT_EQ((float2{sign(step.x), sign(step.y)}), c.way) << c.way.x << "," << c.way.y;
+        // Here the D-pad walks instead of stepping frames.
+        EXPECT_EQ(game.artPreview->frame, frame);
+    }
+    Game game = make(true, true);
+    game.pad(press(PadButton::rightShoulder));
+    EXPECT_EQ(game.artPreview->lighting, PreviewLighting::dusk);
+}
+
+}  // namespace
+}  // namespace pellmoor

@@ -1,0 +1,118 @@
+// A pad in the real game: a small library loaded into it plugs in a virtual pad as the game
+// starts its controller layer, and the test works that pad through a pipe.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "XWindow.h"
+
+namespace pellmoor {
+namespace {
+
+using namespace windowtest;
+
+// SDL's numbers for the pad's parts.
+constexpr int buttonA = 0, buttonBack = 4, buttonStart = 6, axisLeftX = 0;
+
+class PadWindowTest : public WindowTest {
+protected:
+    // The game with the pad library loaded, and these settings for it.
+    void launchWithLibrary(const std::vector<std::string>& settings) {
+        std::vector<std::string> env{"LD_PRELOAD=" + (buildDir() / "libpellmoor_padpipe.so").string(),
+                                     // The library comes before the sanitizers' runtime in the game's list.
+                                     withoutLeakCheck() + ":verify_asan_link_order=0"};
+        env.insert(env.end(), settings.begin(), settings.end());
+        launch({}, env);
+    }
+    // The game with a PlayStation pad plugged in.
+    void launchWithPad() {
+        const fs::path pipePath = home_ / "pad";
+        ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+        launchWithLibrary({"PELLMOOR_TEST_PAD_PIPE=" + pipePath.string(), "PELLMOOR_TEST_PAD_VENDOR=054c",
+                           "PELLMOOR_TEST_PAD_PRODUCT=09cc"});
+        // The game opened its end as it started.
+        pipe_ = open(pipePath.c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(pipe_, 0) << "the game never opened the pad's pipe; stderr: " << readFile(home_ / "stderr.txt");
+    }
+    void TearDown() override {
+        if (pipe_ >= 0) close(pipe_);
+        WindowTest::TearDown();
+    }
+    void send(const std::string& line) const {
+        const std::string text = line + "\n";
+        ASSERT_EQ(write(pipe_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    void tap(int button) const {
+        send("button " + std::to_string(button) + " 1");
+        send("button " + std::to_string(button) + " 0");
+    }
+
+    int pipe_ = -1;
+};
+
+TEST_F(PadWindowTest, APadNamesItsButtonOpensAndClosesTheSheetGoesFullScreenAndWalks) {
+    launchWithPad();
+    focus();
+    // The prompt "[E] Warm yourself" hangs under the hearth; A uses the hearth and the prompt
+    // says "[✕]" from then on. The box holds the key's name and nothing else that changes;
+    // the two names differ in about fifteen white pixels.
+    const int x0 = 395, y0 = 420, x1 = 445, y1 = 450;
+    const Picture keys = shot();
+    ASSERT_GT(whitePixels(keys, 360, 420, 600, 455), 60) << "no prompt";
+    tap(buttonA);
+    const Picture named = shotWhere([&](const Picture& p) { return changedText(keys, p, x0, y0, x1, y1) > 8; });
+    EXPECT_GT(changedText(keys, named, x0, y0, x1, y1), 8) << "the prompt still names the key";
+
+    tap(buttonStart);
+    EXPECT_TRUE(eventually([this] { return visibleWindows() == 2; })) << "no controls sheet";
+    tap(buttonA);
+    EXPECT_TRUE(eventually([this] { return visibleWindows() == 1; })) << "the sheet stayed";
+
+    tap(buttonBack);
+    EXPECT_TRUE(eventually([this] { return size() == std::pair<int, int>{1920, 1200}; }));
+    tap(buttonBack);
+    EXPECT_TRUE(eventually([this] { return size().first == areaWidth; }));
+    ASSERT_EQ(size().first, areaWidth);
+
+    // The stick to the right walks to the right of the screen: the land slides left, until
+    // the pad is unplugged mid-walk. How far it goes before the unplugging reaches the game
+    // depends on how busy the machine is, so only the stop is judged here.
+    const Picture before = shotWhere([](const Picture& p) { return p.width() == areaWidth && showsAScene(p); });
+    send("axis " + std::to_string(axisLeftX) + " 32767");
+    const Picture walked = shotWhere([&](const Picture& p) { return contentShift(before, p, -150, 0, -30, 30).dx <= -90; }, 40s);
+    EXPECT_LE(contentShift(before, walked, -150, 0, -30, 30).dx, -90) << "the stick did not walk";
+    send("unplug");
+    Picture after = walked;
+    EXPECT_TRUE(eventually([&] {
+        const Picture previous = std::exchange(after, shot());
+        const Shift step = contentShift(previous, after, -30, 30, -30, 30);
+        return step.dx == 0 && step.dy == 0;
+    }, 20s, 300ms)) << "the walk went on after the pad was unplugged";
+    const std::string errors = readFile(home_ / "stderr.txt");
+    for (const char* complaint : {"pad pipe:", "gamepad", "joystick"}) {
+        EXPECT_EQ(errors.find(complaint), std::string::npos) << errors;
+    }
+}
+
+TEST_F(PadWindowTest, WithoutTheControllerLayerOneLineSaysSoAndTheKeysStillWalk) {
+    launchWithLibrary({"PELLMOOR_TEST_PAD_REFUSE=no controllers here"});
+    focus();
+    const Picture before = shot();
+    xdo("keydown d");
+    const Picture walked = shotWhere([&](const Picture& p) { return contentShift(before, p, -150, 0, -30, 30).dx <= -90; }, 40s);
+    xdo("keyup d");
+    EXPECT_LE(contentShift(before, walked, -150, 0, -30, 30).dx, -90) << "the keys did not walk";
+    std::istringstream errors(readFile(home_ / "stderr.txt"));
+    std::vector<std::string> padLines;
+    for (std::string line; std::getline(errors, line);) {
+        if (line.find("gamepad") != std::string::npos) padLines.push_back(line);
+    }
+    EXPECT_EQ(padLines, std::vector<std::string>{"Pellmoor gamepads unavailable: no controllers here"});
+}
+
+}  // namespace
+}  // namespace pellmoor
