@@ -18,7 +18,7 @@ using testing::mix;
 class AudioPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        output = AudioOutput::openLoopback();
+        output = AudioOutput::openOffline();
         std::filesystem::create_directories(bundle.path() / "Audio");
     }
     AudioPlayer tone(std::string_view name, double seconds, bool loop) {
@@ -219,7 +219,7 @@ TEST(AudioOutputThread, EndsWithTheOutputWhilePlayersStream) {
     testing::writeTone(bundle.path() / "Audio" / "channel-water.ogg", 2.0);
     const size_t before = threadCount();
     {
-        auto output = AudioOutput::openLoopback();
+        auto output = AudioOutput::openOffline();
         EXPECT_GT(threadCount(), before);
         AudioPlayer water = AudioPlayer::load(bundle.path(), "channel-water", true);
         water.play();

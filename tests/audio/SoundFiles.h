@@ -17,7 +17,7 @@ namespace pellmoor::testing {
 
 // Mixes `seconds` of the loopback output; returns the interleaved samples.
 inline std::vector<float> mix(AudioOutput& output, double seconds) {
-    std::vector<float> out(static_cast<size_t>(seconds * AudioOutput::loopbackRate) * 2);
+    std::vector<float> out(static_cast<size_t>(seconds * AudioOutput::rate) * 2);
     output.render(out);
     return out;
 }

@@ -19,6 +19,7 @@
 #include "app/render/Renderer.h"
 #include "audio/BackgroundAudio.h"
 #include "audio/PellmoorAudio.h"
+#include "audio/SoundDevice.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessGL.h"
 #include "platform/Keymap.h"
@@ -29,8 +30,7 @@
 namespace pellmoor {
 namespace {
 
-// The self-check needs no display: its GL context is headless and its sound goes to a
-// loopback device.
+// The self-check needs no display: its GL context is headless and its sound is mixed offline.
 int runSelfCheck(const std::string& shaderSource) {
     try {
         HeadlessGL context(16, 16);
@@ -46,7 +46,7 @@ int runSelfCheck(const std::string& shaderSource) {
         },
         .loadAudio = []() -> std::optional<std::string> {
             try {
-                PellmoorAudio audio(AudioOutput::openLoopback(), resourceBundle(), uptimeSeconds);
+                PellmoorAudio audio(AudioOutput::openOffline(), resourceBundle(), uptimeSeconds);
             } catch (const std::exception& error) {
                 return error.what();
             }
@@ -61,7 +61,7 @@ int runSelfCheck(const std::string& shaderSource) {
 // The sound is built with the player's mix already set, so a muted game never makes a sound.
 std::unique_ptr<PellmoorAudio> startAudio(SoundMix mix) {
     try {
-        auto audio = std::make_unique<PellmoorAudio>();
+        auto audio = std::make_unique<PellmoorAudio>(AudioOutput::openDefault(), resourceBundle(), uptimeSeconds);
         audio->setMix(mix.music, mix.effects);
         audio->startAmbience();
         return audio;
@@ -85,6 +85,8 @@ int run(int argc, char** argv) {
 
     // X11 window managers match the window to its desktop entry by this name.
     g_set_prgname(PELLMOOR_APP_ID);
+    // Before any thread starts: it may set the environment.
+    nameSoundStream(PELLMOOR_APP_ID);
     constexpr std::string_view noDisplay = "Pellmoor cannot open a display: it needs an X11 or Wayland session.";
     if (waylandCompositorIsSilent(std::chrono::seconds(10)) || !gtk_init_check()) fatal(noDisplay);
 
