@@ -48,13 +48,13 @@ void pull(void* mixer, Uint8* stream, int bytes) {
 }  // namespace
 
 std::string soundStreamProperties(std::string_view appId) {
-    return "application.icon_name=\"" + std::string(appId) + "\" media.role=\"game\"";
+    return "application.icon_name=\"" + std::string(appId) + "\" media.role=\"" + std::string(soundRole) + "\"";
 }
 
 void nameSoundStream(std::string_view appId) {
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Pellmoor");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Music and ambient sound");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, std::string(soundAppName).c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, std::string(soundStreamName).c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, std::string(soundRole).c_str());
     ::setenv("PULSE_PROP", soundStreamProperties(appId).c_str(), 0);
 }
 

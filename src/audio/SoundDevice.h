@@ -9,6 +9,11 @@
 
 namespace pellmoor {
 
+// How the game's stream is known on the sound server.
+inline constexpr std::string_view soundAppName = "Pellmoor";
+inline constexpr std::string_view soundStreamName = "Music and ambient sound";
+inline constexpr std::string_view soundRole = "game";
+
 // What the sound server shows for the game's stream: the application "Pellmoor" with its
 // icon, in the "game" role. The icon and role go into PULSE_PROP only when the environment
 // has not set it. Call once, early, before other threads read the environment.
