@@ -42,10 +42,7 @@ void Mixer::mix(std::span<float> interleaved) {
     if (blockFrames == 0) return;
     std::lock_guard lock(mutex);
     for (Voice& voice : voices) {
-        if (!voice.wanted || voice.finished) {
-            voice.heardGain = voice.gain;
-            continue;
-        }
+        if (!voice.wanted || voice.finished) continue;
         // A ring the decoder has not kept up with plays what it holds, then falls silent.
         sumInto(voice, interleaved.data(), std::min(voice.queued, blockFrames), blockFrames);
         voice.heardGain = voice.gain;
@@ -73,12 +70,15 @@ void Mixer::push(Voice& voice, std::span<const float> stereo, bool last) {
 
 void Mixer::setWanted(Voice& voice, bool wanted) {
     std::lock_guard lock(mutex);
+    // A voice that starts is heard at its gain at once; only changes while heard glide.
+    if (wanted && !voice.wanted) voice.heardGain = voice.gain;
     voice.wanted = wanted;
 }
 
 void Mixer::setGain(Voice& voice, float gain) {
     std::lock_guard lock(mutex);
     voice.gain = gain;
+    if (!voice.wanted) voice.heardGain = gain;
 }
 
 void Mixer::restart(Voice& voice) {
@@ -88,6 +88,7 @@ void Mixer::restart(Voice& voice) {
     voice.heard = 0;
     voice.lastQueued = false;
     voice.finished = false;
+    voice.heardGain = voice.gain;
 }
 
 bool Mixer::wanted(const Voice& voice) const {

@@ -40,6 +40,9 @@ double rms(const std::string& raw) {
     return std::sqrt(sum / static_cast<double>(count));
 }
 
+// Well above the exact zeros of an output with nothing playing, well below the orchard air.
+constexpr double heard = 30;
+
 // A private sound server in a runtime folder of its own, on its own session bus, with two
 // outputs that play into nothing but can be listened to through their monitors.
 class SoundServerTest : public WindowTest {
@@ -154,7 +157,21 @@ protected:
             const std::string raw = readFile(home_ / (sink + ".raw"));
             // The first half second may still be the stream finding its way.
             levels[sink] = rms(raw.size() > second ? raw.substr(second) : "");
+            RecordProperty(sink + "Bytes", std::to_string(raw.size()));
         }
+        return levels;
+    }
+
+    // Listens to `loud` (and `quiet` alongside) until the game is heard on `loud`: the stream
+    // is there before the game's sounds are loaded, which on a loaded machine takes a while.
+    std::map<std::string, double> listenUntilHeard(const std::string& loud, const std::string& quiet = "") {
+        std::map<std::string, double> levels;
+        std::vector<std::string> sinks{loud};
+        if (!quiet.empty()) sinks.push_back(quiet);
+        eventually([&] {
+            levels = listen(sinks);
+            return levels[loud] > heard;
+        }, 90s, 0ms);
         return levels;
     }
 
@@ -167,9 +184,6 @@ protected:
     std::vector<std::string> env_;
     pid_t bus_ = 0, pipewire_ = 0, wireplumber_ = 0, pulse_ = 0;
 };
-
-// Well above the exact zeros of an output with nothing playing, well below the orchard air.
-constexpr double heard = 30;
 
 TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServer) {
     std::vector<std::string> env = env_;
@@ -194,7 +208,7 @@ TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServe
     // The player sends it to the other output: heard there, and only there.
     ASSERT_TRUE(run(inServer("pactl move-sink-input " + streamIndex() + " second"))) << pactl("list sink-inputs");
     ASSERT_TRUE(eventually([&] { return streamOn("second"); })) << gameStream();
-    auto levels = listen({"first", "second"});
+    auto levels = listenUntilHeard("second", "first");
     EXPECT_GT(levels["second"], heard) << "not heard on the output it was moved to";
     EXPECT_LT(levels["first"], 1.0) << "still heard on the output it left";
 
@@ -206,14 +220,14 @@ TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServe
         << readFile(home_ / "stderr.txt");
     EXPECT_FALSE(exitStatus(0ms).has_value()) << "the game stopped with the server";
 
-    // It comes back: so do the stream and the sound, on the default output.
+    // It comes back: so do the stream and the sound, on the output the player chose for it.
     startPulse();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(eventually([&] { return !gameStream().empty() && streamOn("first"); }, 60s))
+    EXPECT_TRUE(eventually([&] { return !gameStream().empty() && streamOn("second"); }, 60s))
         << "the stream did not come back; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
     EXPECT_TRUE(eventually([&] { return saidOnce("sound output is back"); }, 30s)) << readFile(home_ / "stderr.txt");
-    levels = listen({"first"});
-    EXPECT_GT(levels["first"], heard) << "not heard after the server came back";
+    levels = listenUntilHeard("second");
+    EXPECT_GT(levels["second"], heard) << "not heard after the server came back";
     EXPECT_FALSE(exitStatus(0ms).has_value()) << "the game stopped";
     EXPECT_TRUE(saidOnce("went away")) << readFile(home_ / "stderr.txt");
 }
