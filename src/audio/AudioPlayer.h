@@ -53,7 +53,7 @@ class AudioPlayer {
 public:
     // Opens <bundle>/Audio/<name>.ogg and decodes its first moments. Throws AudioError:
     // "missing audio file Audio/<name>.ogg" when there is no such file, or the path and
-    // libsndfile's reason when it cannot be decoded.
+    // the reason when it cannot be decoded or is not at the mixer's rate.
     static AudioPlayer load(const std::filesystem::path& bundle, std::string_view name, bool loop);
 
     AudioPlayer(AudioPlayer&& other) noexcept;

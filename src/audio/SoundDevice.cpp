@@ -69,6 +69,9 @@ std::unique_ptr<SoundDevice> SoundDevice::open(Mixer& mixer) {
     SDL_AudioDeviceID id = 0;
     {
         QuietStderr quiet;
+        // SDL's sound brings its event queue, which would otherwise take SIGINT and SIGTERM
+        // for itself: the game would no longer end when the desktop asks it to.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Counted: the pads' adapter may hold SDL too, and each quits only its own share.
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw AudioError("no sound output device");
         // No allowed changes: SDL converts to whatever the server takes.

@@ -42,13 +42,16 @@ TEST_F(AudioPlayerTest, MissingFileIsNamedByItsBundlePath) {
 TEST_F(AudioPlayerTest, BrokenFilesFailWithThePathAndTheDecodersReason) {
     testing::writeTone(bundle.path() / "whole.ogg", 0.5);
     const std::string whole = testing::readBytes(bundle.path() / "whole.ogg");
+    testing::writeTone(bundle.path() / "slow.ogg", 0.5, 440.0, 0.5f, 22050);
     const struct {
         const char* what;
         std::string bytes;
+        const char* says;
     } cases[] = {
-        {"empty", ""},
-        {"text", "this is not a sound file, only some words in a file named .ogg\n"},
-        {"cut after the headers", whole.substr(0, 200)},
+        {"empty", "", ""},
+        {"text", "this is not a sound file, only some words in a file named .ogg\n", ""},
+        {"cut after the headers", whole.substr(0, 200), ""},
+        {"another rate", testing::readBytes(bundle.path() / "slow.ogg"), "22050 Hz, only 44100 Hz is played"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,6 +64,7 @@ TEST_F(AudioPlayerTest, BrokenFilesFailWithThePathAndTheDecodersReason) {
             const std::string prefix = "Audio/night-phrase.ogg: ";
             EXPECT_EQ(message.substr(0, prefix.size()), prefix) << message;
             EXPECT_GT(message.size(), prefix.size()) << "no reason given";
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
         }
     }
 }

@@ -22,10 +22,9 @@ inline std::vector<float> mix(AudioOutput& output, double seconds) {
     return out;
 }
 
-// A steady stereo sine tone as Ogg Vorbis, 44.1 kHz.
+// A steady stereo sine tone as Ogg Vorbis, 44.1 kHz unless told.
 inline void writeTone(const std::filesystem::path& file, double seconds, double hz = 440.0,
-                      float amplitude = 0.5f) {
-    const int rate = 44100;
+                      float amplitude = 0.5f, int rate = 44100) {
     const auto frames = static_cast<sf_count_t>(seconds * rate);
     std::vector<float> samples(static_cast<size_t>(frames) * 2);
     for (sf_count_t i = 0; i < frames; ++i) {

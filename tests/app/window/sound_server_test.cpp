@@ -230,6 +230,10 @@ TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServe
     EXPECT_GT(levels["second"], heard) << "not heard after the server came back";
     EXPECT_FALSE(exitStatus(0ms).has_value()) << "the game stopped";
     EXPECT_TRUE(saidOnce("went away")) << readFile(home_ / "stderr.txt");
+
+    // Playing, it still ends when the desktop asks it to.
+    kill(game_, SIGTERM);
+    EXPECT_EQ(exitStatus(20s), 128 + SIGTERM) << "the game did not end on SIGTERM";
 }
 
 }  // namespace
