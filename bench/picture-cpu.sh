@@ -20,9 +20,8 @@ Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 2>/dev/null &
 xvfb=$!
 until [ -s "$scratch/display" ]; do sleep 0.05; done
 export DISPLAY=":$(head -1 "$scratch/display")" GTK_A11Y=none LIBGL_ALWAYS_SOFTWARE=1
-# No sound: the figure is the picture's.
-printf '[general]\ndrivers=null-device-none\n' > "$scratch/none.conf"
-export ALSOFT_CONF="$scratch/none.conf"
+# No sound (a sound driver SDL does not have): the figure is the picture's.
+export SDL_AUDIODRIVER=none
 
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }

@@ -2,7 +2,9 @@
 # Start to first frame, with and without a sound device, and the sound's resident memory.
 # A measurement, not a test. Runs a Release build's game under its own virtual X server:
 #   bench/startup.sh [build-dir]        (default: build-rel)
-# "With sound" is OpenAL's wave writer standing in for a sound card. The first frame is seen
+# "With sound" plays to the session's sound server (run it inside a desktop session, or give
+# it one: XDG_RUNTIME_DIR naming a running PipeWire with its PulseAudio service); "without"
+# names a sound driver SDL does not have, so no output opens. The first frame is seen
 # from outside: the moment a pixel of the world (not black, not the backdrop) shows in the
 # window, polled as fast as a screenshot of one pixel can be taken (a few milliseconds).
 # Resident memory is read five seconds after the first frame.
@@ -19,8 +21,6 @@ Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 2>/dev/null &
 xvfb=$!
 until [ -s "$scratch/display" ]; do sleep 0.05; done
 export DISPLAY=":$(head -1 "$scratch/display")" GTK_A11Y=none XDG_CONFIG_HOME="$scratch/config"
-printf '[general]\ndrivers=wave\n[wave]\nfile=%s/sound.wav\n' "$scratch" > "$scratch/wave.conf"
-printf '[general]\ndrivers=null-device-none\n' > "$scratch/none.conf"
 
 now() { date +%s.%N; }
 # One pixel of the picture, as "r,g,b".
@@ -28,9 +28,9 @@ pixel() { import -window "$1" -crop 1x1+300+420 -depth 8 txt:- 2>/dev/null | sed
 
 # Prints "<seconds to first frame> <resident kB after five seconds>".
 measure() {
-    local conf=$1 start id colour rss pid
+    local driver=$1 start id colour rss pid
     start=$(now)
-    ALSOFT_CONF="$conf" "$game" 2>>"$scratch/stderr" &
+    env ${driver:+SDL_AUDIODRIVER=$driver} "$game" 2>>"$scratch/stderr" &
     pid=$!
     until id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1) && [ -n "$id" ]; do sleep 0.005; done
     while :; do
@@ -49,11 +49,11 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # Alternating, so that a change in the machine's load falls on both alike.
 : > "$scratch/with"; : > "$scratch/without"
 for ((i = 0; i < runs; i++)); do
-    measure "$scratch/wave.conf" >> "$scratch/with"
-    measure "$scratch/none.conf" >> "$scratch/without"
+    measure "" >> "$scratch/with"
+    measure none >> "$scratch/without"
 done
-[ -s "$scratch/sound.wav" ] || echo "warning: nothing was played into the wave device" >&2
-grep -q "audio unavailable" "$scratch/stderr" || echo "warning: the run without a device had sound" >&2
+[ "$(grep -c "audio unavailable" "$scratch/stderr")" = "$runs" ] ||
+    echo "warning: the runs with sound did not all have it, or those without had it" >&2
 
 echo "| sound device | first frame, median of $runs (s) | all runs (s) | resident (MB, median) |"
 echo "|---|---|---|---|"

@@ -1,90 +1,58 @@
 #include "audio/AudioPlayer.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-#include <AL/efx.h>
-#include <fcntl.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <iostream>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "audio/SoundDevice.h"
+
 namespace pellmoor {
 
 namespace {
 
-// Without a sound card the sound libraries explain so on standard error in many lines of their
-// own; the game prints its one line instead. Only used while opening the device, which is
-// brief; the game's own lines are written after it.
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-        if (null >= 0) ::close(null);
-    }
-    ~QuietStderr() {
-        if (saved < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved = -1;
-};
-
-template <class Function>
-Function alcFunction(ALCdevice* device, const char* name) {
-    return reinterpret_cast<Function>(alcGetProcAddress(device, name));
-}
-
-// Each player keeps this much sound queued ahead of what is heard; the thread tops the queues up
-// several times within one buffer's length.
-constexpr int queueLength = 4;
-constexpr double bufferSeconds = 0.25;
+// The decoder reads this many frames at a time, and tops the rings up several times within
+// the length of one ring.
+constexpr sf_count_t pieceFrames = 4096;
 constexpr auto feedInterval = std::chrono::milliseconds(50);
-// The loopback mixes on demand, as fast as asked: it tops the queues up itself between pieces
-// of this many frames, where a sound card's clock would leave the thread the time.
-constexpr ALCsizei loopbackPiece = 2048;
-// The game uses no effects: without auxiliary sends the mixer keeps less state per source.
-constexpr ALCint noSends[] = {ALC_MAX_AUXILIARY_SENDS, 0};
+// A lost output is looked for again this often.
+constexpr auto retryInterval = std::chrono::seconds(2);
+// The offline output mixes on demand, as fast as asked: it tops the rings up itself between
+// pieces of this many frames, where a sound card's clock would leave the thread the time.
+constexpr size_t offlinePiece = 2048;
 
 }  // namespace
 
-// The decoder thread and what it shares with the players: one lock guards every stream and
-// the list of them, so a player's play, stop or rewind never meets a half-done refill.
+// The decoder thread and what it shares with the players: its lock guards every file and the
+// list of streams, so a player's play or rewind never meets a half-done refill. The mixer has
+// its own short lock, so the output's pulls never wait for a file.
 struct AudioOutput::Feeder {
-    ALCdevice* device = nullptr;
+    Mixer mixer;
+    const bool offline;
+    std::unique_ptr<SoundDevice> device;  // null offline, and while the output is lost
+    std::chrono::steady_clock::time_point lastTry;
     std::mutex mutex;
     std::condition_variable wake;
     std::vector<AudioPlayer::Stream*> streams;
     bool quitting = false;
-    bool lost = false;
     std::thread thread;
 
     // The one that players made now register with.
     static inline Feeder* current = nullptr;
 
-    explicit Feeder(ALCdevice* device) : device(device) {
+    explicit Feeder(bool offline) : offline(offline) {}
+    void start() {
         current = this;
         thread = std::thread([this] { run(); });
     }
     ~Feeder() {
+        if (!thread.joinable()) return;
         {
             std::lock_guard lock(mutex);
             quitting = true;
@@ -97,78 +65,63 @@ struct AudioOutput::Feeder {
     Feeder& operator=(const Feeder&) = delete;
 
     void run();
-    // Tops up every queue; false once the device is gone. Called with the lock held.
-    bool feedAll();
+    // Tops up every ring. Called with the lock held.
+    void feedAll();
+    // Notices an output that went away, and tries again for one every two seconds.
+    void watchDevice(std::unique_lock<std::mutex>& lock);
     bool anyWanted() const;
 };
 
-// A player's file, source and queue. Every member is used with the feeder's lock held.
+// A player's file and its voice in the mixer. Every member is used with the feeder's lock held.
 struct AudioPlayer::Stream {
-    struct Queued {
-        ALuint buffer;
-        sf_count_t start;  // the file frame the buffer begins at
-        sf_count_t frames;
-    };
-
     AudioOutput::Feeder& feeder;
     std::string shown;
     bool loop;
     SNDFILE* file = nullptr;
     SF_INFO info{};
-    ALenum format = AL_FORMAT_STEREO16;
-    ALuint source = 0;
-    std::array<ALuint, queueLength> buffers{};
-    std::vector<ALuint> idle;  // buffers not in the queue
-    std::array<Queued, queueLength> queue{};  // oldest first
-    int queued = 0;
-    std::vector<short> scratch;
+    Mixer::Voice* voice = nullptr;
+    std::vector<float> scratch;  // a piece as the file holds it
+    std::vector<float> stereo;   // the same piece as the mixer takes it
     sf_count_t next = 0;  // the next file frame to decode
     bool ended = false;   // a one-shot decoded to its end
-    bool wanted = false;  // the game wants it heard
     std::string broken;   // why the file failed
     bool reported = false;
 
     Stream(AudioOutput::Feeder& feeder, std::string shown, bool loop)
         : feeder(feeder), shown(std::move(shown)), loop(loop) {}
     ~Stream() {
-        if (source != 0) {
-            alSourceStop(source);
-            alDeleteSources(1, &source);
-        }
-        if (buffers[0] != 0) alDeleteBuffers(queueLength, buffers.data());
+        if (voice != nullptr) feeder.mixer.remove(*voice);
         if (file != nullptr) sf_close(file);
     }
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
 
-    ALint state() const {
-        ALint value = AL_INITIAL;
-        alGetSourcei(source, AL_SOURCE_STATE, &value);
-        return value;
-    }
-    bool silenced() const { return !broken.empty() || feeder.lost; }
-    bool finished() const { return ended && state() == AL_STOPPED; }
+    bool silenced() const { return !broken.empty(); }
+    bool finished() const { return feeder.mixer.finished(*voice); }
 
-    // Decodes the next stretch into an idle buffer and queues it; false when there was
-    // nothing to decode or the file failed.
+    // Decodes the next piece, as much as the ring has room for, into the mixer; false when
+    // there was nothing to decode or the file failed.
     bool decodeOne() {
-        if (ended || idle.empty() || !broken.empty()) return false;
+        if (ended || !broken.empty()) return false;
         const sf_count_t want = std::min<sf_count_t>(
-            static_cast<sf_count_t>(scratch.size()) / info.channels, info.frames - next);
-        const sf_count_t got = sf_readf_short(file, scratch.data(), want);
-        if (got != want || want <= 0) {
+            {static_cast<sf_count_t>(feeder.mixer.room(*voice)), pieceFrames, info.frames - next});
+        if (want <= 0) return false;
+        const sf_count_t got = sf_readf_float(file, scratch.data(), want);
+        if (got != want) {
             fail(sf_error(file) != SF_ERR_NO_ERROR ? sf_strerror(file) : "the file ends early");
             return false;
         }
-        const ALuint buffer = idle.back();
-        idle.pop_back();
-        alBufferData(buffer, format, scratch.data(),
-                     static_cast<ALsizei>(got * info.channels * sizeof(short)), info.samplerate);
-        alSourceQueueBuffers(source, 1, &buffer);
-        queue[static_cast<size_t>(queued++)] = {buffer, next, got};
+        const auto frames = static_cast<size_t>(got);
+        const size_t channels = static_cast<size_t>(info.channels);
+        for (size_t i = 0; i < frames; ++i) {
+            stereo[i * 2] = scratch[i * channels];
+            stereo[i * 2 + 1] = scratch[i * channels + channels - 1];
+        }
         next += got;
-        if (next == info.frames) {
-            // A loop's last frame is followed straight by its first in the queue: no seam.
+        const bool atEnd = next == info.frames;
+        feeder.mixer.push(*voice, {stereo.data(), frames * 2}, atEnd && !loop);
+        if (atEnd) {
+            // A loop's last frame is followed straight by its first in the ring: no seam.
             if (!loop) {
                 ended = true;
             } else if (sf_seek(file, 0, SEEK_SET) != 0) {
@@ -180,37 +133,19 @@ struct AudioPlayer::Stream {
         return true;
     }
 
-    void unqueuePlayed() {
-        ALint played = 0;
-        alGetSourcei(source, AL_BUFFERS_PROCESSED, &played);
-        for (; played > 0; --played) {
-            ALuint buffer = 0;
-            alSourceUnqueueBuffers(source, 1, &buffer);
-            idle.push_back(buffer);
-            std::move(queue.begin() + 1, queue.begin() + queued, queue.begin());
-            --queued;
-        }
-    }
-
-    // Refills the queue and restarts a source that ran dry while it should be heard.
+    // Refills the ring.
     void feed() {
         if (!broken.empty() && !reported) {
             std::cerr << "Pellmoor audio: " << shown << ": " << broken << std::endl;
             reported = true;
         }
-        if (silenced()) return;
-        unqueuePlayed();
         while (decodeOne()) {
         }
-        if (wanted && queued > 0 && state() != AL_PLAYING && !finished()) alSourcePlay(source);
     }
 
-    // Empties the queue and starts decoding again from the first frame.
+    // Empties the ring and starts decoding again from the first frame.
     void restart() {
-        alSourceRewind(source);
-        alSourcei(source, AL_BUFFER, 0);
-        for (int i = 0; i < queued; ++i) idle.push_back(queue[static_cast<size_t>(i)].buffer);
-        queued = 0;
+        feeder.mixer.restart(*voice);
         ended = false;
         next = 0;
         if (sf_seek(file, 0, SEEK_SET) != 0) fail(sf_strerror(file));
@@ -221,122 +156,88 @@ struct AudioPlayer::Stream {
     // Silences this player; the next feed says why, once.
     void fail(const std::string& reason) {
         broken = reason;
-        wanted = false;
-        alSourceStop(source);
-    }
-
-    double position() const {
-        ALint offset = 0;
-        alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
-        sf_count_t into = offset;
-        // The offset counts from the oldest buffer still in the queue, played or not.
-        for (int i = 0; i < queued; ++i) {
-            const Queued& q = queue[static_cast<size_t>(i)];
-            if (into < q.frames || i == queued - 1) return static_cast<double>(q.start + into) / info.samplerate;
-            into -= q.frames;
-        }
-        return static_cast<double>(next) / info.samplerate;
+        feeder.mixer.setWanted(*voice, false);
     }
 };
 
 void AudioOutput::Feeder::run() {
     std::unique_lock lock(mutex);
     while (!quitting) {
-        if (!feedAll()) return;
-        // Nothing to be heard: sleep until a player starts.
-        if (anyWanted()) {
+        feedAll();
+        if (!offline) {
+            watchDevice(lock);
+            wake.wait_for(lock, feedInterval);
+        } else if (anyWanted()) {
             wake.wait_for(lock, feedInterval);
         } else {
+            // Nothing to be heard: sleep until a player starts.
             wake.wait(lock);
         }
     }
+    if (!offline) SoundDevice::leaveThread();
 }
 
-bool AudioOutput::Feeder::feedAll() {
-    ALCint connected = ALC_TRUE;
-    alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
-    if (connected != ALC_TRUE) {
-        lost = true;
-        std::cerr << "Pellmoor audio: the sound output device went away; the game goes on silent"
-                  << std::endl;
-        return false;
-    }
+void AudioOutput::Feeder::feedAll() {
     for (AudioPlayer::Stream* stream : streams) stream->feed();
-    return true;
+}
+
+void AudioOutput::Feeder::watchDevice(std::unique_lock<std::mutex>& lock) {
+    if (device && !device->lost()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (device) {
+        std::cerr << "Pellmoor audio: the sound output went away; the game goes on silent and "
+                     "listens for it again"
+                  << std::endl;
+        device.reset();
+        lastTry = now;
+        return;
+    }
+    if (now - lastTry < retryInterval) return;
+    lastTry = now;
+    // Opening may wait on the sound server: the players go on meanwhile.
+    lock.unlock();
+    std::unique_ptr<SoundDevice> opened;
+    try {
+        opened = SoundDevice::open(mixer);
+    } catch (const AudioError&) {
+    }
+    lock.lock();
+    if (!opened) return;
+    device = std::move(opened);
+    std::cerr << "Pellmoor audio: the sound output is back" << std::endl;
 }
 
 bool AudioOutput::Feeder::anyWanted() const {
     return std::any_of(streams.begin(), streams.end(),
-                       [](const AudioPlayer::Stream* stream) { return stream->wanted; });
+                       [this](const AudioPlayer::Stream* stream) { return mixer.wanted(*stream->voice); });
 }
 
-struct AudioOutput::Device {
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
-    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
-    std::unique_ptr<Feeder> feeder;
-
-    ~Device() {
-        feeder.reset();
-        alcMakeContextCurrent(nullptr);
-        if (context != nullptr) alcDestroyContext(context);
-        if (device != nullptr) alcCloseDevice(device);
-    }
-};
-
-AudioOutput::AudioOutput(std::unique_ptr<Device> device) : device(std::move(device)) {
-    this->device->feeder = std::make_unique<Feeder>(this->device->device);
-}
+AudioOutput::AudioOutput(bool offline) : feeder(std::make_unique<Feeder>(offline)) {}
 AudioOutput::~AudioOutput() = default;
 
 std::unique_ptr<AudioOutput> AudioOutput::openDefault() {
-    auto out = std::make_unique<Device>();
-    {
-        QuietStderr quiet;
-        out->device = alcOpenDevice(nullptr);
-        const ALCint attributes[] = {noSends[0], noSends[1], 0};
-        if (out->device != nullptr) out->context = alcCreateContext(out->device, attributes);
-    }
-    if (out->device == nullptr) throw AudioError("no sound output device");
-    if (out->context == nullptr || alcMakeContextCurrent(out->context) != ALC_TRUE)
-        throw AudioError("the sound output device cannot be used");
-    return std::unique_ptr<AudioOutput>(new AudioOutput(std::move(out)));
+    std::unique_ptr<AudioOutput> output(new AudioOutput(false));
+    output->feeder->device = SoundDevice::open(output->feeder->mixer);
+    output->feeder->start();
+    return output;
 }
 
-std::unique_ptr<AudioOutput> AudioOutput::openLoopback() {
-    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE)
-        throw AudioError("the loopback sound output is not available");
-    const auto open = alcFunction<LPALCLOOPBACKOPENDEVICESOFT>(nullptr, "alcLoopbackOpenDeviceSOFT");
-    const auto supported =
-        alcFunction<LPALCISRENDERFORMATSUPPORTEDSOFT>(nullptr, "alcIsRenderFormatSupportedSOFT");
-    auto out = std::make_unique<Device>();
-    out->renderSamples = alcFunction<LPALCRENDERSAMPLESSOFT>(nullptr, "alcRenderSamplesSOFT");
-    if (open == nullptr || supported == nullptr || out->renderSamples == nullptr)
-        throw AudioError("the loopback sound output is not available");
-    out->device = open(nullptr);
-    if (out->device == nullptr ||
-        supported(out->device, loopbackRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT) != ALC_TRUE)
-        throw AudioError("the loopback sound output cannot mix stereo floats");
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT, ALC_FREQUENCY, loopbackRate, noSends[0], noSends[1], 0};
-    out->context = alcCreateContext(out->device, attributes);
-    if (out->context == nullptr || alcMakeContextCurrent(out->context) != ALC_TRUE)
-        throw AudioError("the loopback sound output cannot be used");
-    return std::unique_ptr<AudioOutput>(new AudioOutput(std::move(out)));
+std::unique_ptr<AudioOutput> AudioOutput::openOffline() {
+    std::unique_ptr<AudioOutput> output(new AudioOutput(true));
+    output->feeder->start();
+    return output;
 }
 
 void AudioOutput::render(std::span<float> interleaved) {
-    if (device->renderSamples == nullptr) throw AudioError("only a loopback output renders");
-    Feeder& feeder = *device->feeder;
+    if (!feeder->offline) throw AudioError("only an offline output renders");
     for (size_t done = 0; done < interleaved.size();) {
         {
-            std::lock_guard lock(feeder.mutex);
-            feeder.feedAll();
+            std::lock_guard lock(feeder->mutex);
+            feeder->feedAll();
         }
-        const auto frames = std::min<ALCsizei>(loopbackPiece, static_cast<ALCsizei>((interleaved.size() - done) / 2));
-        if (frames == 0) break;
-        device->renderSamples(device->device, interleaved.data() + done, frames);
-        done += static_cast<size_t>(frames) * 2;
+        const size_t samples = std::min(offlinePiece * 2, interleaved.size() - done);
+        feeder->mixer.mix(interleaved.subspan(done, samples));
+        done += samples;
     }
 }
 
@@ -352,12 +253,13 @@ void openFile(AudioPlayer::Stream& stream, const std::filesystem::path& path) {
     if (stream.info.channels < 1 || stream.info.channels > 2)
         throw AudioError(stream.shown + ": " + std::to_string(stream.info.channels) +
                          " channels, only mono and stereo are played");
+    // The game's sounds are all made at the mixer's rate; nothing is resampled.
+    if (stream.info.samplerate != Mixer::rate)
+        throw AudioError(stream.shown + ": " + std::to_string(stream.info.samplerate) + " Hz, only " +
+                         std::to_string(Mixer::rate) + " Hz is played");
     if (stream.info.frames <= 0) throw AudioError(stream.shown + ": holds no sound");
-    // libsndfile clips rather than wraps any overshoot.
-    sf_command(stream.file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    stream.format = stream.info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    const auto frames = static_cast<size_t>(bufferSeconds * stream.info.samplerate);
-    stream.scratch.resize(std::max<size_t>(frames, 1) * static_cast<size_t>(stream.info.channels));
+    stream.scratch.resize(static_cast<size_t>(pieceFrames) * static_cast<size_t>(stream.info.channels));
+    stream.stereo.resize(static_cast<size_t>(pieceFrames) * 2);
 }
 
 }  // namespace
@@ -371,26 +273,14 @@ AudioPlayer AudioPlayer::load(const std::filesystem::path& bundle, std::string_v
     openFile(*stream, bundle / shown);
 
     std::lock_guard lock(feeder->mutex);
-    alGetError();
-    alGenBuffers(queueLength, stream->buffers.data());
-    bool made = alGetError() == AL_NO_ERROR;
-    if (made) {
-        alGenSources(1, &stream->source);
-        made = alGetError() == AL_NO_ERROR;
-    }
-    if (!made) throw AudioError(shown + ": cannot be handed to the mixer");
-    stream->idle.assign(stream->buffers.rbegin(), stream->buffers.rend());
-    alSourcei(stream->source, AL_LOOPING, AL_FALSE);
-    // Ambience, not a place in the world: heard as it is, wherever the listener stands.
-    alSourcei(stream->source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcef(stream->source, AL_ROLLOFF_FACTOR, 0.0f);
+    stream->voice = &feeder->mixer.add(stream->info.frames, loop);
     // The first moments are decoded now, so a file broken from its start fails here.
     while (stream->decodeOne()) {
     }
     if (!stream->broken.empty()) throw AudioError(shown + ": " + stream->broken);
     feeder->streams.push_back(stream.get());
     AudioPlayer player(std::move(stream));
-    alSourcef(player.stream->source, AL_GAIN, player.gain);
+    feeder->mixer.setGain(*player.stream->voice, player.gain);
     return player;
 }
 
@@ -409,8 +299,7 @@ AudioPlayer::~AudioPlayer() {
 
 void AudioPlayer::setVolume(float volume) {
     gain = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
-    std::lock_guard lock(stream->feeder.mutex);
-    alSourcef(stream->source, AL_GAIN, gain);
+    stream->feeder.mixer.setGain(*stream->voice, gain);
 }
 
 void AudioPlayer::play() {
@@ -419,36 +308,31 @@ void AudioPlayer::play() {
         if (stream->silenced()) return;
         // A one-shot that has played out starts again from its beginning.
         if (stream->finished()) stream->restart();
-        stream->wanted = true;
+        stream->feeder.mixer.setWanted(*stream->voice, true);
         stream->feed();
     }
     stream->feeder.wake.notify_all();
 }
 
 // Holds its place, as a paused record does: play() goes on from there.
-void AudioPlayer::stop() {
-    std::lock_guard lock(stream->feeder.mutex);
-    stream->wanted = false;
-    if (stream->state() == AL_PLAYING) alSourcePause(stream->source);
-}
+void AudioPlayer::stop() { stream->feeder.mixer.setWanted(*stream->voice, false); }
 
 void AudioPlayer::rewind() {
     std::lock_guard lock(stream->feeder.mutex);
     if (stream->silenced()) return;
-    const bool wasPlaying = stream->wanted && !stream->finished();
+    // A one-shot that has played out waits at its start for play().
+    if (stream->finished()) stream->feeder.mixer.setWanted(*stream->voice, false);
     stream->restart();
-    stream->wanted = wasPlaying;
-    stream->feed();
 }
 
 bool AudioPlayer::playing() const {
     std::lock_guard lock(stream->feeder.mutex);
-    return stream->wanted && !stream->silenced() && !stream->finished();
+    const Mixer& mixer = stream->feeder.mixer;
+    return mixer.wanted(*stream->voice) && !stream->silenced() && !mixer.finished(*stream->voice);
 }
 
 double AudioPlayer::position() const {
-    std::lock_guard lock(stream->feeder.mutex);
-    return stream->position();
+    return static_cast<double>(stream->feeder.mixer.heardFrame(*stream->voice)) / Mixer::rate;
 }
 
 }  // namespace pellmoor

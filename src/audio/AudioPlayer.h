@@ -1,6 +1,6 @@
 #pragma once
-// The sound output and its players: OpenAL sources fed from their files, a fraction of a
-// second ahead, by one decoder thread (libsndfile) that the output runs.
+// The sound output and its players: each player's file is decoded (libsndfile) a fraction of
+// a second ahead into the game's mixer by one decoder thread that the output runs.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "audio/Mixer.h"
 
 namespace pellmoor {
 
@@ -17,43 +19,41 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Where the mixed sound goes: the system's default output device, or a loopback device that
-// mixes only when asked to render (no sound card needed). Its context is the current one while
-// it lives; only one output lives at a time. It runs the thread that keeps every player's queue
-// filled, and stops and joins it when it goes. When the device goes away mid-play the thread
-// says so in one line and ends; the players fall silent.
+// Where the mixed sound goes: the system's default output, or an offline output that mixes
+// only when asked to render (no sound card needed). Only one output lives at a time. It runs
+// the thread that keeps every player's ring filled, and stops and joins it when it goes.
+// When the output goes away mid-play the thread says so in one line, the game plays on
+// silent, and every two seconds it tries the default output again.
 class AudioOutput {
 public:
-    static constexpr int loopbackRate = 44100;
+    static constexpr int rate = Mixer::rate;
 
-    // Throws AudioError when there is no device (no sound card, no sound server).
+    // Throws AudioError when there is no output (no sound card, no sound server).
     static std::unique_ptr<AudioOutput> openDefault();
-    // Throws AudioError when the loopback extension is missing.
-    static std::unique_ptr<AudioOutput> openLoopback();
+    static std::unique_ptr<AudioOutput> openOffline();
 
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // Mixes the next frames into `interleaved` (stereo float, 44.1 kHz). Loopback only.
+    // Mixes the next frames into `interleaved` (stereo float, 44.1 kHz). Offline only.
     void render(std::span<float> interleaved);
 
-    struct Device;
     struct Feeder;
 
 private:
-    explicit AudioOutput(std::unique_ptr<Device> device);
-    std::unique_ptr<Device> device;
+    explicit AudioOutput(bool offline);
+    std::unique_ptr<Feeder> feeder;
 };
 
-// One sound file on its own source, streamed from the file. Needs a live AudioOutput.
+// One sound file on its own voice of the mixer, streamed from the file. Needs a live AudioOutput.
 // A file that breaks while it plays (cut short, unreadable) silences this player only, with
 // one line on standard error.
 class AudioPlayer {
 public:
     // Opens <bundle>/Audio/<name>.ogg and decodes its first moments. Throws AudioError:
     // "missing audio file Audio/<name>.ogg" when there is no such file, or the path and
-    // libsndfile's reason when it cannot be decoded.
+    // the reason when it cannot be decoded or is not at the mixer's rate.
     static AudioPlayer load(const std::filesystem::path& bundle, std::string_view name, bool loop);
 
     AudioPlayer(AudioPlayer&& other) noexcept;

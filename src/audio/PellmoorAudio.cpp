@@ -4,8 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/Clock.h"
-#include "platform/Resources.h"
 
 namespace pellmoor {
 
@@ -50,8 +48,6 @@ std::string_view PellmoorAudio::assetName(Cue cue) {
     }
     return "orchard-music";
 }
-
-PellmoorAudio::PellmoorAudio() : PellmoorAudio(AudioOutput::openDefault(), resourceBundle(), uptimeSeconds) {}
 
 PellmoorAudio::PellmoorAudio(std::unique_ptr<AudioOutput> output,
                              const std::filesystem::path& bundle, Clock clock)

@@ -24,11 +24,9 @@ public:
     // Seconds of system uptime.
     using Clock = std::function<double()>;
 
-    // The game's audio on the default output, from the resource bundle's Audio folder.
-    // Throws AudioError, whose what() is the description to print, when there is no output
-    // device or a sound file is missing or broken; nothing is left half-built.
-    PellmoorAudio();
-    // The same on a chosen output, from a chosen bundle directory, timed by a chosen clock.
+    // The game's audio on an output, from a bundle directory's Audio folder, timed by a clock.
+    // Throws AudioError, whose what() is the description to print, when a sound file is
+    // missing or broken; nothing is left half-built.
     PellmoorAudio(std::unique_ptr<AudioOutput> output, const std::filesystem::path& bundle,
                   Clock clock);
 

@@ -15,6 +15,7 @@ SoundMenuTitles soundMenuTitles(PellmoorLanguage language) {
         .mute = std::string(in(language, "Mute", "Вимкнути звук")),
         .music = std::string(in(language, "Music", "Музика")),
         .effects = std::string(in(language, "Effects", "Ефекти")),
+        .noOutput = std::string(in(language, "No sound output", "Немає виводу звуку")),
     };
 }
 

@@ -14,6 +14,8 @@ struct SoundMenuTitles {
     std::string mute;
     std::string music;
     std::string effects;
+    // The disabled entry shown when the game found no sound output at all.
+    std::string noOutput;
 };
 SoundMenuTitles soundMenuTitles(PellmoorLanguage language);
 // A volume choice: "75 %".

@@ -18,7 +18,7 @@ using testing::mix;
 class AudioPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        output = AudioOutput::openLoopback();
+        output = AudioOutput::openOffline();
         std::filesystem::create_directories(bundle.path() / "Audio");
     }
     AudioPlayer tone(std::string_view name, double seconds, bool loop) {
@@ -42,13 +42,16 @@ TEST_F(AudioPlayerTest, MissingFileIsNamedByItsBundlePath) {
 TEST_F(AudioPlayerTest, BrokenFilesFailWithThePathAndTheDecodersReason) {
     testing::writeTone(bundle.path() / "whole.ogg", 0.5);
     const std::string whole = testing::readBytes(bundle.path() / "whole.ogg");
+    testing::writeTone(bundle.path() / "slow.ogg", 0.5, 440.0, 0.5f, 22050);
     const struct {
         const char* what;
         std::string bytes;
+        const char* says;
     } cases[] = {
-        {"empty", ""},
-        {"text", "this is not a sound file, only some words in a file named .ogg\n"},
-        {"cut after the headers", whole.substr(0, 200)},
+        {"empty", "", ""},
+        {"text", "this is not a sound file, only some words in a file named .ogg\n", ""},
+        {"cut after the headers", whole.substr(0, 200), ""},
+        {"another rate", testing::readBytes(bundle.path() / "slow.ogg"), "22050 Hz, only 44100 Hz is played"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,6 +64,7 @@ TEST_F(AudioPlayerTest, BrokenFilesFailWithThePathAndTheDecodersReason) {
             const std::string prefix = "Audio/night-phrase.ogg: ";
             EXPECT_EQ(message.substr(0, prefix.size()), prefix) << message;
             EXPECT_GT(message.size(), prefix.size()) << "no reason given";
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
         }
     }
 }
@@ -219,7 +223,7 @@ TEST(AudioOutputThread, EndsWithTheOutputWhilePlayersStream) {
     testing::writeTone(bundle.path() / "Audio" / "channel-water.ogg", 2.0);
     const size_t before = threadCount();
     {
-        auto output = AudioOutput::openLoopback();
+        auto output = AudioOutput::openOffline();
         EXPECT_GT(threadCount(), before);
         AudioPlayer water = AudioPlayer::load(bundle.path(), "channel-water", true);
         water.play();

@@ -22,7 +22,7 @@ TEST(BackgroundAudio, IsHandedOverOnceBuiltWithoutHoldingTheCallerBack) {
     BackgroundAudio audio;
     audio.start([bundle, released] {
         released.wait();
-        auto built = std::make_unique<PellmoorAudio>(AudioOutput::openLoopback(), bundle, [] { return 0.0; });
+        auto built = std::make_unique<PellmoorAudio>(AudioOutput::openOffline(), bundle, [] { return 0.0; });
         built->startAmbience();
         return built;
     });

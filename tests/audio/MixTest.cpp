@@ -18,7 +18,7 @@ class MixTest : public ::testing::Test {
 protected:
     MixTest() {
         testing::writeToneBundle(bundle);
-        audio = std::make_unique<PellmoorAudio>(AudioOutput::openLoopback(), bundle, [this] { return now; });
+        audio = std::make_unique<PellmoorAudio>(AudioOutput::openOffline(), bundle, [this] { return now; });
         audio->startAmbience();
         world.position = {7, 1};  // at the pond, on an autumn afternoon: water and orchard music
         frames(40);

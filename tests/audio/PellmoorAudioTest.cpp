@@ -27,7 +27,7 @@ protected:
 
     std::filesystem::path bundle() const { return scratch / "Pellmoor_Pellmoor.bundle"; }
     std::unique_ptr<PellmoorAudio> make() {
-        return std::make_unique<PellmoorAudio>(AudioOutput::openLoopback(), bundle(),
+        return std::make_unique<PellmoorAudio>(AudioOutput::openOffline(), bundle(),
                                                [this] { return now; });
     }
     // One frame, `seconds` after the previous one.
@@ -231,7 +231,7 @@ TEST(PellmoorAudioBundle, LoadsAndPlaysTheBuiltSounds) {
     const char* build = std::getenv("PELLMOOR_BUILD_DIR");
     ASSERT_NE(build, nullptr) << "run through CTest, which names the build directory";
     ::setenv("PELLMOOR_RESOURCES", build, 1);
-    PellmoorAudio audio(AudioOutput::openLoopback(), resourceBundle(), uptimeSeconds);
+    PellmoorAudio audio(AudioOutput::openOffline(), resourceBundle(), uptimeSeconds);
     audio.startAmbience();
     World world;
     world.position = {7, 1};

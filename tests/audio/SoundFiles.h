@@ -17,15 +17,14 @@ namespace pellmoor::testing {
 
 // Mixes `seconds` of the loopback output; returns the interleaved samples.
 inline std::vector<float> mix(AudioOutput& output, double seconds) {
-    std::vector<float> out(static_cast<size_t>(seconds * AudioOutput::loopbackRate) * 2);
+    std::vector<float> out(static_cast<size_t>(seconds * AudioOutput::rate) * 2);
     output.render(out);
     return out;
 }
 
-// A steady stereo sine tone as Ogg Vorbis, 44.1 kHz.
+// A steady stereo sine tone as Ogg Vorbis, 44.1 kHz unless told.
 inline void writeTone(const std::filesystem::path& file, double seconds, double hz = 440.0,
-                      float amplitude = 0.5f) {
-    const int rate = 44100;
+                      float amplitude = 0.5f, int rate = 44100) {
     const auto frames = static_cast<sf_count_t>(seconds * rate);
     std::vector<float> samples(static_cast<size_t>(frames) * 2);
     for (sf_count_t i = 0; i < frames; ++i) {

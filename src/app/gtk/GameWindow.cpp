@@ -161,7 +161,7 @@ void GameWindow::updateMenuLanguage() {
         view->append(titles.fullScreen, "win.fullscreen");
         view->append(titles.pixelPerfect, "win.pixelperfect");
         menuModel_->append_submenu(titles.view, view);
-        appendSoundMenu(*menuModel_, game_.language);
+        appendSoundMenu(*menuModel_, game_.language, game_.sound.noOutput);
         auto help = Gio::Menu::create();
         help->append(titles.controls, "app.controls");
         menuModel_->append_submenu(titles.help, help);

@@ -23,7 +23,8 @@ public:
     GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& game, DisplayKeys& keys,
                GamePads& pads, const LaunchMode& mode, std::string shaderSource);
 
-    // Retitles the menus in the current language and moves the language check mark.
+    // Rebuilds the menus in the current language, moves the language check mark and shows
+    // whether there is a sound output.
     void updateMenuLanguage();
 
 private:

@@ -40,12 +40,16 @@ void addSoundActions(Gtk::ApplicationWindow& window, SoundControl& control) {
         self->change_state(muted);
     });
     window.add_action(mute);
+    // Never enabled: it only carries the entry that says there is no sound output.
+    auto none = Gio::SimpleAction::create("no-sound-output");
+    none->set_enabled(false);
+    window.add_action(none);
     addVolumeAction(window, control, "music-volume", control.choices.music, &SoundControl::setMusic);
     addVolumeAction(window, control, "effects-volume", control.choices.effects,
                     &SoundControl::setEffects);
 }
 
-void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language) {
+void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language, bool noOutput) {
     const SoundMenuTitles titles = soundMenuTitles(language);
     auto menu = Gio::Menu::create();
     auto mute = Gio::MenuItem::create(titles.mute, "win.mute");
@@ -54,6 +58,12 @@ void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language) {
     menu->append_item(mute);
     menu->append_submenu(titles.music, volumeChoices("win.music-volume"));
     menu->append_submenu(titles.effects, volumeChoices("win.effects-volume"));
+    if (noOutput) {
+        // Last, so the choices above keep their places.
+        auto notice = Gio::Menu::create();
+        notice->append(titles.noOutput, "win.no-sound-output");
+        menu->append_section(notice);
+    }
     bar.append_submenu(titles.sound, menu);
 }
 

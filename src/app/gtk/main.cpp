@@ -2,6 +2,7 @@
 // the self-check or opens the window.
 #include <gtkmm.h>
 
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "app/render/Renderer.h"
 #include "audio/BackgroundAudio.h"
 #include "audio/PellmoorAudio.h"
+#include "audio/SoundDevice.h"
 #include "platform/Clock.h"
 #include "platform/GamePads.h"
 #include "platform/HeadlessGL.h"
@@ -30,8 +32,7 @@
 namespace pellmoor {
 namespace {
 
-// The self-check needs no display: its GL context is headless and its sound goes to a
-// loopback device.
+// The self-check needs no display: its GL context is headless and its sound is mixed offline.
 int runSelfCheck(const std::string& shaderSource) {
     try {
         HeadlessGL context(16, 16);
@@ -47,7 +48,7 @@ int runSelfCheck(const std::string& shaderSource) {
         },
         .loadAudio = []() -> std::optional<std::string> {
             try {
-                PellmoorAudio audio(AudioOutput::openLoopback(), resourceBundle(), uptimeSeconds);
+                PellmoorAudio audio(AudioOutput::openOffline(), resourceBundle(), uptimeSeconds);
             } catch (const std::exception& error) {
                 return error.what();
             }
@@ -58,16 +59,21 @@ int runSelfCheck(const std::string& shaderSource) {
     return runSmokeTest(platform, std::cout, std::cerr) ? 0 : 1;
 }
 
-// Sound is optional: without it the game runs silent.
+// Sound is optional: without it the game runs silent. `noOutput` is set when there was no
+// sound output at all, as against sound files that failed.
 // The sound is built with the player's mix already set, so a muted game never makes a sound.
-std::unique_ptr<PellmoorAudio> startAudio(SoundMix mix) {
+std::unique_ptr<PellmoorAudio> startAudio(SoundMix mix, std::atomic<bool>& noOutput) {
+    bool opened = false;
     try {
-        auto audio = std::make_unique<PellmoorAudio>();
+        std::unique_ptr<AudioOutput> output = AudioOutput::openDefault();
+        opened = true;
+        auto audio = std::make_unique<PellmoorAudio>(std::move(output), resourceBundle(), uptimeSeconds);
         audio->setMix(mix.music, mix.effects);
         audio->startAmbience();
         return audio;
     } catch (const std::exception& error) {
         std::cerr << "Pellmoor audio unavailable: " << error.what() << std::endl;
+        noOutput = !opened;
         return nullptr;
     }
 }
@@ -86,6 +92,8 @@ int run(int argc, char** argv) {
 
     // X11 window managers match the window to its desktop entry by this name.
     g_set_prgname(PELLMOOR_APP_ID);
+    // Before any thread starts: it may set the environment.
+    nameSoundStream(PELLMOOR_APP_ID);
     constexpr std::string_view noDisplay = "Pellmoor cannot open a display: it needs an X11 or Wayland session.";
     if (waylandCompositorIsSilent(std::chrono::seconds(10)) || !gtk_init_check()) fatal(noDisplay);
 
@@ -114,18 +122,25 @@ int run(int argc, char** argv) {
         }
     };
 
+    std::atomic<bool> noOutput = false;
     BackgroundAudio audio;
     beforeFatalExit = [&audio] { audio.close(); };
     struct FirstFrame {
         BackgroundAudio& audio;
         const Game& game;
-    } firstFrame{audio, theGame};
+        std::atomic<bool>& noOutput;
+    } firstFrame{audio, theGame, noOutput};
+    std::unique_ptr<GameWindow> window;
     if (!mode.artPreview) {
         theGame.sound.apply = [&audio](SoundMix mix) {
             if (PellmoorAudio* sound = audio.get()) sound->setMix(mix.music, mix.effects);
         };
         // A choice made while the sound was still being built reaches it on its first frame.
-        theGame.followWorld = [&audio, &theGame, mixed = false](const World& world) mutable {
+        theGame.followWorld = [&audio, &theGame, &noOutput, &window, mixed = false](const World& world) mutable {
+            if (noOutput && !theGame.sound.noOutput) {
+                theGame.sound.noOutput = true;
+                if (window) window->updateMenuLanguage();
+            }
             PellmoorAudio* sound = audio.get();
             if (!sound) return;
             if (!mixed) {
@@ -141,7 +156,6 @@ int run(int argc, char** argv) {
 
     auto application = Gtk::Application::create(PELLMOOR_APP_ID,
                                                 Gio::Application::Flags::NON_UNIQUE);
-    std::unique_ptr<GameWindow> window;
     application->signal_activate().connect([&] {
         window = std::make_unique<GameWindow>(application, theGame, keys, pads, mode, shaderSource);
         application->add_window(*window);
@@ -160,7 +174,9 @@ int run(int argc, char** argv) {
                              G_CALLBACK(+[](GdkFrameClock* clock, FirstFrame* first) {
                                  if (first->game.scene.vertices.empty()) return;
                                  g_signal_handlers_disconnect_by_data(clock, first);
-                                 first->audio.start([mix = mixFor(first->game.sound.choices)] { return startAudio(mix); });
+                                 first->audio.start([mix = mixFor(first->game.sound.choices), &noOutput = first->noOutput] {
+                                     return startAudio(mix, noOutput);
+                                 });
                              }),
                              &firstFrame);
         }

@@ -89,7 +89,8 @@ TEST_F(ComfortsTest, SoundChoicesWorkWithoutASoundCardAndAreRememberedBesideTheO
     xdo("key m");
     EXPECT_TRUE(eventually([&] { return settingsHold("pellmoorMuted=false"); })) << readFile(settingsFile());
     // Sound, then Music, then its 25 % entry, each once its menu is up: light over the dark
-    // corner of the valley. Menus are windows of their own, so this reads the screen: a strip
+    // corner of the valley. Without a sound card the Sound menu ends in its widest entry, "No
+    // sound output", which puts the Music choices further right. Menus are windows of their own, so this reads the screen: a strip
     // above the entry's text and the pointer, which the virtual screen draws into its picture.
     auto menuAt = [&](int x, int y) {
         xdo("mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " + std::to_string(y));
@@ -109,8 +110,8 @@ TEST_F(ComfortsTest, SoundChoicesWorkWithoutASoundCardAndAreRememberedBesideTheO
     click(230, 12);
     ASSERT_TRUE(menuAt(257, 75)) << "no Sound menu";
     click(257, 75);
-    ASSERT_TRUE(menuAt(368, 111)) << "no Music choices";
-    click(368, 111);
+    ASSERT_TRUE(menuAt(410, 111)) << "no Music choices";
+    click(410, 111);
     EXPECT_TRUE(eventually([&] { return settingsHold("pellmoorMusicVolume=25"); })) << readFile(settingsFile());
     EXPECT_TRUE(settingsHold("pellmoorLanguage=en"));
     EXPECT_TRUE(settingsHold("mine=kept"));

@@ -1,6 +1,6 @@
 // The order of start-up with a sound device present: the picture is checked before any sound
-// starts, and the sound follows the first frame. OpenAL's wave writer stands in for a sound
-// card, so what the game played can be read back from a file.
+// starts, and the sound follows the first frame. SDL's disk output stands in for a sound card,
+// so what the game played can be read back from a file.
 #include <algorithm>
 
 #include "XWindow.h"
@@ -12,15 +12,13 @@ using namespace windowtest;
 
 class StartupTest : public WindowTest {
 protected:
-    // A sound device that writes what it plays into home_/sound.wav.
-    std::string waveDevice() const {
-        const fs::path conf = home_ / "alsoft.conf";
-        std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << (home_ / "sound.wav").string() << "\n";
-        return "ALSOFT_CONF=" + conf.string();
+    // A sound device that writes what it plays into home_/sound.raw, in real time.
+    std::vector<std::string> diskDevice() const {
+        return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (home_ / "sound.raw").string()};
     }
     uintmax_t soundWritten() const {
         std::error_code ignored;
-        const uintmax_t size = fs::file_size(home_ / "sound.wav", ignored);
+        const uintmax_t size = fs::file_size(home_ / "sound.raw", ignored);
         return ignored ? 0 : size;
     }
 };
@@ -31,28 +29,26 @@ TEST_F(StartupTest, ABrokenShaderStopsTheGameBeforeAnySoundStarts) {
     fs::copy(buildDir() / "Pellmoor_Pellmoor.bundle", resources / "Pellmoor_Pellmoor.bundle",
              fs::copy_options::recursive);
     std::ofstream(resources / "Pellmoor_Pellmoor.bundle" / "Shaders.glsl", std::ios::app) << "not glsl\n";
-    game_ = spawn({(buildDir() / "pellmoor").string()},
-                  {"GTK_A11Y=none", "XDG_CONFIG_HOME=" + (home_ / "config").string(), "DISPLAY=" + display_,
-                   "PELLMOOR_RESOURCES=" + resources.string(), waveDevice(), withoutLeakCheck()},
-                  -1, (home_ / "stderr.txt").string());
+    std::vector<std::string> env{"GTK_A11Y=none", "XDG_CONFIG_HOME=" + (home_ / "config").string(),
+                                 "DISPLAY=" + display_, "PELLMOOR_RESOURCES=" + resources.string(), withoutLeakCheck()};
+    for (const std::string& e : diskDevice()) env.push_back(e);
+    game_ = spawn({(buildDir() / "pellmoor").string()}, env, -1, (home_ / "stderr.txt").string());
     const auto status = exitStatus(20s);
     ASSERT_TRUE(status.has_value()) << "the game went on with a broken shader";
     EXPECT_EQ(*status, 1);
     const std::string said = readFile(home_ / "stderr.txt");
     EXPECT_NE(said.find("Shaders.glsl does not compile"), std::string::npos) << said;
     EXPECT_EQ(said.find("audio"), std::string::npos) << said;
-    EXPECT_FALSE(fs::exists(home_ / "sound.wav")) << "the sound device was opened";
+    EXPECT_FALSE(fs::exists(home_ / "sound.raw")) << "the sound device was opened";
 }
 
 TEST_F(StartupTest, SoundFollowsTheFirstFrameOnADevice) {
-    const std::string device = waveDevice();
-    std::vector<std::string> argv{(buildDir() / "pellmoor").string()};
-    game_ = spawn(argv,
-                  {"GTK_A11Y=none", "XDG_CONFIG_HOME=" + (home_ / "config").string(), "DISPLAY=" + display_,
-                   device, withoutLeakCheck()},
-                  -1, (home_ / "stderr.txt").string());
-    // A second of stereo 16-bit sound at 44.1 kHz, well past the file's header.
-    EXPECT_TRUE(eventually([&] { return soundWritten() > 176400; }))
+    std::vector<std::string> env{"GTK_A11Y=none", "XDG_CONFIG_HOME=" + (home_ / "config").string(),
+                                 "DISPLAY=" + display_, withoutLeakCheck()};
+    for (const std::string& e : diskDevice()) env.push_back(e);
+    game_ = spawn({(buildDir() / "pellmoor").string()}, env, -1, (home_ / "stderr.txt").string());
+    // A second of stereo float sound at 44.1 kHz.
+    EXPECT_TRUE(eventually([&] { return soundWritten() > 352800; }))
         << "no sound played; stderr: " << readFile(home_ / "stderr.txt");
     EXPECT_EQ(readFile(home_ / "stderr.txt").find("audio"), std::string::npos);
     EXPECT_FALSE(exitStatus(0ms).has_value()) << "the game stopped";

@@ -198,12 +198,12 @@ TEST_F(WindowTest, ArtistViewsOpenFixedWithTheirTitlesAndScenes) {
 }
 
 // A shader the driver rejects stops the game at its first frame. The sound device is open by
-// then (the null output stands in for a sound card) and is closed without a word of its own.
+// then (SDL's dummy output stands in for a sound card) and is closed without a word of its own.
 TEST_F(WindowTest, ABrokenShaderStopsTheGameWithOneLineWhileTheSoundIsOpen) {
     fs::copy(buildDir() / "Pellmoor_Pellmoor.bundle", home_ / "Pellmoor_Pellmoor.bundle", fs::copy_options::recursive);
     std::ofstream(home_ / "Pellmoor_Pellmoor.bundle" / "Shaders.glsl", std::ios::trunc)
         << "#version 330 core\nvoid main() { gl_Position = misspelledPosition; }\n";
-    const auto output = capture("cd '" + home_.string() + "' && ALSOFT_DRIVERS=null GTK_A11Y=none PELLMOOR_RESOURCES=. " +
+    const auto output = capture("cd '" + home_.string() + "' && SDL_AUDIODRIVER=dummy GTK_A11Y=none PELLMOOR_RESOURCES=. " +
                                 "XDG_CONFIG_HOME=config " + withoutLeakCheck() + " timeout 60 '" +
                                 (buildDir() / "pellmoor").string() + "' 2>&1; echo \"status=$?\"");
     ASSERT_TRUE(output);

@@ -1,0 +1,240 @@
+// The game on a real sound server, the one a desktop runs: its stream is named as the game,
+// the player can move it to another output and hear it there, and when the server dies and
+// comes back the game plays on and its stream returns.
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include "XWindow.h"
+#include "audio/SoundDevice.h"
+
+namespace pellmoor {
+namespace {
+
+using namespace windowtest;
+
+// Ends a process and everything it started in its group.
+void stopGroup(pid_t pid) {
+    if (pid <= 0) return;
+    kill(-pid, SIGTERM);
+    if (!waitFor(pid, 5s)) {
+        kill(-pid, SIGKILL);
+        waitFor(pid, 5s);
+    }
+}
+
+// The level of raw 16-bit sound, 0 for silence.
+double rms(const std::string& raw) {
+    const size_t count = raw.size() / 2;
+    if (count == 0) return 0;
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        int16_t sample;
+        std::memcpy(&sample, raw.data() + i * 2, 2);
+        sum += static_cast<double>(sample) * sample;
+    }
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+// Well above the exact zeros of an output with nothing playing, well below the orchard air.
+constexpr double heard = 30;
+
+// A private sound server in a runtime folder of its own, on its own session bus, with two
+// outputs that play into nothing but can be listened to through their monitors.
+class SoundServerTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        const fs::path runtime = home_ / "runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        env_ = {"XDG_RUNTIME_DIR=" + runtime.string(), "HOME=" + home_.string(),
+                "XDG_CONFIG_HOME=" + (home_ / "config").string(), "XDG_STATE_HOME=" + (home_ / "state").string()};
+        const fs::path bus = home_ / "bus";
+        bus_ = spawn({"dbus-run-session", "--", "sh", "-c",
+                      "echo \"$DBUS_SESSION_BUS_ADDRESS\" > '" + bus.string() + ".new' && mv '" + bus.string() +
+                          ".new' '" + bus.string() + "' && exec sleep 3600"},
+                     env_);
+        ASSERT_TRUE(eventually([&] { return fs::exists(bus); }, 60s)) << "no session bus";
+        std::string address = readFile(bus);
+        address.erase(address.find_last_not_of('\n') + 1);
+        env_.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+        pipewire_ = spawn({"pipewire"}, env_, -1, (home_ / "pipewire.log").string());
+        ASSERT_TRUE(eventually([&] { return fs::exists(runtime / "pipewire-0"); }, 60s))
+            << "the sound server did not start: " << readFile(home_ / "pipewire.log");
+        wireplumber_ = spawn({"wireplumber"}, env_, -1, (home_ / "wireplumber.log").string());
+        startPulse();
+    }
+    void TearDown() override {
+        stop(game_);
+        game_ = 0;
+        for (pid_t* pid : {&pulse_, &wireplumber_, &pipewire_}) {
+            stop(*pid);
+            *pid = 0;
+        }
+        stopGroup(bus_);
+        WindowTest::TearDown();
+    }
+
+    // A command run against the private server.
+    std::string inServer(const std::string& command) const {
+        std::string line = "env";
+        for (const std::string& e : env_) line += " '" + e + "'";
+        return line + " " + command;
+    }
+    std::string pactl(const std::string& arguments) const {
+        return capture(inServer("pactl " + arguments + " 2>&1")).value_or("");
+    }
+
+    // The server's sound service, with the two outputs and the first as the default.
+    void startPulse() {
+        pulse_ = spawn({"pipewire-pulse"}, env_, -1, (home_ / "pulse.log").string());
+        ASSERT_TRUE(eventually([&] { return run(inServer("pactl info >/dev/null 2>&1")); }, 60s))
+            << "the sound service did not start: " << readFile(home_ / "pulse.log");
+        for (const char* sink : {"first", "second"})
+            ASSERT_TRUE(run(inServer(std::string("pactl load-module module-null-sink sink_name=") + sink)))
+                << sink;
+        ASSERT_TRUE(run(inServer("pactl set-default-sink first")));
+    }
+
+    // The game's entry in `pactl list sink-inputs`, or "" while it has none.
+    std::string gameStream() const {
+        const std::string all = pactl("list sink-inputs");
+        const std::string name = "application.name = \"" + std::string(soundAppName) + "\"";
+        const size_t at = all.find(name);
+        if (at == std::string::npos) return "";
+        const size_t from = all.rfind("Sink Input #", at);
+        const size_t to = all.find("Sink Input #", at);
+        return all.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    }
+    std::string streamIndex() const {
+        const std::string stream = gameStream();
+        return stream.empty() ? "" : stream.substr(12, stream.find('\n') - 12);
+    }
+    // The index of a sink by its name.
+    std::string sinkIndex(const std::string& name) const {
+        const std::string all = pactl("list short sinks");
+        std::istringstream lines(all);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string index, sinkName;
+            if (fields >> index >> sinkName && sinkName == name) return index;
+        }
+        return "?";
+    }
+    bool streamOn(const std::string& sink) const {
+        return gameStream().find("Sink: " + sinkIndex(sink) + "\n") != std::string::npos;
+    }
+
+    // About a second of what each output plays, recorded from their monitors at once.
+    std::map<std::string, double> listen(const std::vector<std::string>& sinks) {
+        std::map<std::string, pid_t> recorders;
+        for (const std::string& sink : sinks) {
+            const fs::path file = home_ / (sink + ".raw");
+            recorders[sink] = spawn({"sh", "-c",
+                                     inServer("parec -d " + sink +
+                                              ".monitor --raw --format=s16le --channels=2 --rate=44100 > '" +
+                                              file.string() + "'")},
+                                    {}, -1, (home_ / (sink + ".parec.log")).string());
+        }
+        const uintmax_t second = 44100 * 4;
+        for (const std::string& sink : sinks) {
+            EXPECT_TRUE(eventually([&] {
+                std::error_code ignored;
+                return fs::file_size(home_ / (sink + ".raw"), ignored) >= 2 * second;
+            }, 30s)) << sink << " recorded nothing: " << readFile(home_ / (sink + ".parec.log"));
+        }
+        std::map<std::string, double> levels;
+        for (auto& [sink, pid] : recorders) {
+            // The recorder flushes what it holds when interrupted.
+            kill(-pid, SIGINT);
+            if (!waitFor(pid, 10s)) stopGroup(pid);
+            const std::string raw = readFile(home_ / (sink + ".raw"));
+            // The first half second may still be the stream finding its way.
+            levels[sink] = rms(raw.size() > second ? raw.substr(second) : "");
+            RecordProperty(sink + "Bytes", std::to_string(raw.size()));
+        }
+        return levels;
+    }
+
+    // Listens to `loud` (and `quiet` alongside) until the game is heard on `loud`: the stream
+    // is there before the game's sounds are loaded, which on a loaded machine takes a while.
+    std::map<std::string, double> listenUntilHeard(const std::string& loud, const std::string& quiet = "") {
+        std::map<std::string, double> levels;
+        std::vector<std::string> sinks{loud};
+        if (!quiet.empty()) sinks.push_back(quiet);
+        eventually([&] {
+            levels = listen(sinks);
+            return levels[loud] > heard;
+        }, 90s, 0ms);
+        return levels;
+    }
+
+    bool saidOnce(const std::string& words) const {
+        const std::string said = readFile(home_ / "stderr.txt");
+        const size_t at = said.find(words);
+        return at != std::string::npos && said.find(words, at + 1) == std::string::npos;
+    }
+
+    std::vector<std::string> env_;
+    pid_t bus_ = 0, pipewire_ = 0, wireplumber_ = 0, pulse_ = 0;
+};
+
+TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServer) {
+    std::vector<std::string> env = env_;
+    for (const std::string& e : {std::string("GTK_A11Y=none"), "DISPLAY=" + display_, withoutLeakCheck()})
+        env.push_back(e);
+    game_ = spawn({(buildDir() / "pellmoor").string()}, env, -1, (home_ / "stderr.txt").string());
+    ASSERT_TRUE(eventually([&] { return !gameStream().empty(); }, 60s))
+        << "no stream; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
+
+    const std::string stream = gameStream();
+    RecordProperty("stream", stream);
+    const std::string expected[] = {
+        "application.name = \"" + std::string(soundAppName) + "\"",
+        "application.icon_name = \"" PELLMOOR_APP_ID "\"",
+        "media.role = \"" + std::string(soundRole) + "\"",
+        "media.name = \"" + std::string(soundStreamName) + "\"",
+    };
+    for (const std::string& property : expected)
+        EXPECT_NE(stream.find(property), std::string::npos) << property << " missing from\n" << stream;
+    EXPECT_TRUE(eventually([&] { return streamOn("first"); })) << "not on the default output\n" << gameStream();
+
+    // The player sends it to the other output: heard there, and only there.
+    ASSERT_TRUE(run(inServer("pactl move-sink-input " + streamIndex() + " second"))) << pactl("list sink-inputs");
+    ASSERT_TRUE(eventually([&] { return streamOn("second"); })) << gameStream();
+    auto levels = listenUntilHeard("second", "first");
+    EXPECT_GT(levels["second"], heard) << "not heard on the output it was moved to";
+    EXPECT_LT(levels["first"], 1.0) << "still heard on the output it left";
+
+    // The sound service dies: one line, and the game plays on.
+    kill(pulse_, SIGKILL);
+    waitFor(pulse_, 10s);
+    pulse_ = 0;
+    EXPECT_TRUE(eventually([&] { return saidOnce("sound output went away"); }, 30s))
+        << readFile(home_ / "stderr.txt");
+    EXPECT_FALSE(exitStatus(0ms).has_value()) << "the game stopped with the server";
+
+    // It comes back: so do the stream and the sound, on the output the player chose for it.
+    startPulse();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(eventually([&] { return !gameStream().empty() && streamOn("second"); }, 60s))
+        << "the stream did not come back; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
+    EXPECT_TRUE(eventually([&] { return saidOnce("sound output is back"); }, 30s)) << readFile(home_ / "stderr.txt");
+    levels = listenUntilHeard("second");
+    EXPECT_GT(levels["second"], heard) << "not heard after the server came back";
+    EXPECT_FALSE(exitStatus(0ms).has_value()) << "the game stopped";
+    EXPECT_TRUE(saidOnce("went away")) << readFile(home_ / "stderr.txt");
+
+    // Playing, it still ends when the desktop asks it to.
+    kill(game_, SIGTERM);
+    EXPECT_EQ(exitStatus(20s), 128 + SIGTERM) << "the game did not end on SIGTERM";
+}
+
+}  // namespace
+}  // namespace pellmoor
