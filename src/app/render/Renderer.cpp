@@ -32,6 +32,31 @@ constexpr float identity[4] = {1, 1, 0, 0};
 // The backdrop where nothing is drawn.
 constexpr GLfloat clearColor[4] = {0.1f, 0.12f, 0.15f, 1.0f};
 
+// The stencil marks of the silhouette: the figure's pixels, and what is drawn after the figure.
+constexpr GLuint figureMark = 1;
+constexpr GLuint coverMark = 2;
+// How much of the figure shows through what covers it.
+constexpr GLfloat silhouetteOpacity = 0.5f;
+
+// Whether the bound draw framebuffer has room for both marks.
+bool canMark() {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    const GLenum stencil = bound == 0 ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, stencil,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type == GL_NONE) return false;
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, stencil,
+                                          GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+    return bits >= 2;
+}
+
+void drawRange(size_t first, size_t count) {
+    if (count > 0) glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+}
+
 // Shaders.glsl holds both stages; each compile defines the macro of its stage right after
 // the #version line, which must stay the first line.
 std::string stageSource(std::string_view source, std::string_view stageMacro) {
@@ -150,6 +175,7 @@ Renderer::Renderer(Renderer&& other) noexcept
       clipTransform_(other.clipTransform_),
       rasterFramebuffer_(std::exchange(other.rasterFramebuffer_, 0)),
       rasterColor_(std::exchange(other.rasterColor_, 0)),
+      rasterStencil_(std::exchange(other.rasterStencil_, 0)),
       rasterWidth_(std::exchange(other.rasterWidth_, 0)),
       rasterHeight_(std::exchange(other.rasterHeight_, 0)) {}
 
@@ -162,6 +188,7 @@ Renderer& Renderer::operator=(Renderer&& other) noexcept {
         clipTransform_ = other.clipTransform_;
         rasterFramebuffer_ = std::exchange(other.rasterFramebuffer_, 0);
         rasterColor_ = std::exchange(other.rasterColor_, 0);
+        rasterStencil_ = std::exchange(other.rasterStencil_, 0);
         rasterWidth_ = std::exchange(other.rasterWidth_, 0);
         rasterHeight_ = std::exchange(other.rasterHeight_, 0);
     }
@@ -174,7 +201,8 @@ void Renderer::release() noexcept {
     if (rasterFramebuffer_ != 0) {
         glDeleteFramebuffers(1, &rasterFramebuffer_);
         glDeleteRenderbuffers(1, &rasterColor_);
-        rasterFramebuffer_ = rasterColor_ = 0;
+        glDeleteRenderbuffers(1, &rasterStencil_);
+        rasterFramebuffer_ = rasterColor_ = rasterStencil_ = 0;
         rasterWidth_ = rasterHeight_ = 0;
     }
     if (program_ == 0) return;
@@ -184,19 +212,20 @@ void Renderer::release() noexcept {
     program_ = vertexArray_ = vertexBuffer_ = 0;
 }
 
-void Renderer::draw(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight) {
-    drawScene(vertices, pixelWidth, pixelHeight, identity);
+bool Renderer::draw(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
+                    VertexSpan silhouette) {
+    return drawScene(vertices, pixelWidth, pixelHeight, identity, silhouette);
 }
 
 void Renderer::drawPixelPerfect(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
-                                int scale) {
+                                int scale, VertexSpan silhouette) {
     const PixelRaster raster = pixelRaster(pixelWidth, pixelHeight, scale);
     GLint window = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
     useRaster(raster.width, raster.height);
     glBindFramebuffer(GL_FRAMEBUFFER, rasterFramebuffer_);
     const float transform[4] = {raster.scaleX, raster.scaleY, raster.offsetX, raster.offsetY};
-    drawScene(vertices, raster.width, raster.height, transform);
+    drawScene(vertices, raster.width, raster.height, transform, silhouette);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, rasterFramebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(window));
     glViewport(0, 0, pixelWidth, pixelHeight);
@@ -210,23 +239,35 @@ void Renderer::useRaster(int width, int height) {
     if (rasterFramebuffer_ == 0) {
         glGenFramebuffers(1, &rasterFramebuffer_);
         glGenRenderbuffers(1, &rasterColor_);
+        glGenRenderbuffers(1, &rasterStencil_);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, rasterColor_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // Depth and stencil together: the one combined format every driver offers.
+    glBindRenderbuffer(GL_RENDERBUFFER, rasterStencil_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, rasterFramebuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rasterColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rasterStencil_);
     rasterWidth_ = width;
     rasterHeight_ = height;
 }
 
-void Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
-                         const float (&clipTransform)[4]) {
+bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
+                         const float (&clipTransform)[4], VertexSpan silhouette) {
     glViewport(0, 0, pixelWidth, pixelHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    const bool wanted = silhouette.count > 0 && silhouette.first + silhouette.count <= vertices.size();
+    const bool marked = wanted && canMark();
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (vertices.empty()) return;
+    if (marked) {
+        glStencilMask(figureMark | coverMark);
+        glClearStencil(0);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | (marked ? GL_STENCIL_BUFFER_BIT : 0));
+    if (vertices.empty()) return marked == wanted;
 
     // Straight-alpha source-over: colour by source alpha, coverage accumulates.
     glEnable(GL_BLEND);
@@ -239,9 +280,40 @@ void Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
     // A fresh store each frame, so the driver never waits for the previous frame's draw.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    if (marked) {
+        drawWithSilhouette(silhouette, vertices.size());
+    } else {
+        drawRange(0, vertices.size());
+    }
     glBindVertexArray(0);
+    return marked == wanted;
 }
+
+// The list in three draws that mark the stencil as they go, then the figure once more where
+// both marks are set: its pixels that something drawn later covers.
+void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount) {
+    const size_t end = figure.first + figure.count;
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glStencilFunc(GL_ALWAYS, figureMark | coverMark, 0);
+    glStencilMask(0);
+    drawRange(0, figure.first);
+    glStencilMask(figureMark);
+    drawRange(figure.first, figure.count);
+    glStencilMask(coverMark);
+    drawRange(end, vertexCount - end);
+
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, figureMark | coverMark, figureMark | coverMark);
+    // The figure's own colours at a fixed opacity over the cover; the coverage stays.
+    glBlendColor(0, 0, 0, silhouetteOpacity);
+    glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ZERO, GL_ONE);
+    drawRange(figure.first, figure.count);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(~0u);
+}
+
+bool figureSilhouetteChoice(const std::optional<std::string>& stored) { return stored != "false"; }
 
 std::string loadShaderSource() { return readResource("Shaders.glsl"); }
 
