@@ -27,6 +27,8 @@ const std::string_view renderUsage =
     "  --sluice-opened N       the minute the sluice was opened, at most --minute\n"
     "                          (default: still closed)\n"
     "  --reveal player|all     reveal the disc around the player (default) or every cell\n"
+    "  --silhouette            show the player's figure through what covers it, half\n"
+    "                          see-through, as the game does (default: hidden there)\n"
     "\n"
     "Artist views:\n"
     "  --art-preview           the growth study of pine, spruce and hare\n"
