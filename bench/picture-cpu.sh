@@ -34,7 +34,11 @@ measure() {
     shift 2
     "$@" 2>>"$scratch/stderr" &
     pid=$!
-    until id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1) && [ -n "$id" ]; do sleep 0.05; done
+    # A program that dies before its window shows (no display on a crowded machine) is no figure.
+    until id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1) && [ -n "$id" ]; do
+        kill -0 "$pid" 2>/dev/null || { echo "failed"; return; }
+        sleep 0.05
+    done
     if [ "$1" != "$floor" ]; then
         # The game's window holds the menu bar above its picture.
         sleep 1

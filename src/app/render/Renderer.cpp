@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -51,6 +53,29 @@ bool canMark() {
     glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, stencil,
                                           GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
     return bits >= 2;
+}
+
+// The device pixels the figure can touch, as x, y, width, height from the bottom left, one
+// pixel wider all round and clipped to the picture; empty when the figure lies outside it.
+// The stencil work stays inside this box, so the silhouette costs little however large the
+// picture.
+void figureBox(std::span<const Vertex> figure, const float (&clipTransform)[4], int width,
+               int height, int (&box)[4]) {
+    float2 low{1, 1}, high{-1, -1};
+    for (const Vertex& v : figure) {
+        low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
+        high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
+    }
+    // One axis: clip coordinates low..high to whole pixels, as start and length.
+    auto pixels = [](float from, float to, float scale, float offset, int size, int& start, int& length) {
+        auto at = [&](float clip) { return (clip * scale + offset + 1) / 2 * static_cast<float>(size); };
+        const int first = std::max(static_cast<int>(std::floor(at(from))) - 1, 0);
+        const int last = std::min(static_cast<int>(std::ceil(at(to))) + 1, size);
+        start = first;
+        length = std::max(last - first, 0);
+    };
+    pixels(low.x, high.x, clipTransform[0], clipTransform[2], width, box[0], box[2]);
+    pixels(low.y, high.y, clipTransform[1], clipTransform[3], height, box[1], box[3]);
 }
 
 void drawRange(size_t first, size_t count) {
@@ -261,12 +286,13 @@ bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
     glDisable(GL_STENCIL_TEST);
     const bool wanted = silhouette.count > 0 && silhouette.first + silhouette.count <= vertices.size();
     const bool marked = wanted && canMark();
-    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    int box[4] = {0, 0, 0, 0};
     if (marked) {
-        glStencilMask(figureMark | coverMark);
-        glClearStencil(0);
+        figureBox(vertices.subspan(silhouette.first, silhouette.count), clipTransform, pixelWidth,
+                  pixelHeight, box);
     }
-    glClear(GL_COLOR_BUFFER_BIT | (marked ? GL_STENCIL_BUFFER_BIT : 0));
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
     if (vertices.empty()) return marked == wanted;
 
     // Straight-alpha source-over: colour by source alpha, coverage accumulates.
@@ -280,8 +306,8 @@ bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
     // A fresh store each frame, so the driver never waits for the previous frame's draw.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
                  GL_STREAM_DRAW);
-    if (marked) {
-        drawWithSilhouette(silhouette, vertices.size());
+    if (marked && box[2] > 0 && box[3] > 0) {
+        drawWithSilhouette(silhouette, vertices.size(), box);
     } else {
         drawRange(0, vertices.size());
     }
@@ -289,19 +315,34 @@ bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
     return marked == wanted;
 }
 
-// The list in three draws that mark the stencil as they go, then the figure once more where
-// both marks are set: its pixels that something drawn later covers.
-void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount) {
+// The list drawn as usual, with the stencil marking, inside the figure's box, the figure's
+// pixels and what is drawn over them later; then the figure once more where both marks are set.
+// The part after the figure is sent twice: once for the picture, once, without colour, for the
+// marks, so that the stencil work never leaves the box.
+void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount, const int (&box)[4]) {
     const size_t end = figure.first + figure.count;
+    drawRange(0, figure.first);
+
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box[0], box[1], box[2], box[3]);
+    glStencilMask(figureMark | coverMark);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glStencilFunc(GL_ALWAYS, figureMark | coverMark, 0);
-    glStencilMask(0);
-    drawRange(0, figure.first);
     glStencilMask(figureMark);
     drawRange(figure.first, figure.count);
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    drawRange(end, vertexCount - end);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_STENCIL_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilMask(coverMark);
     drawRange(end, vertexCount - end);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
     glStencilMask(0);
     glStencilFunc(GL_EQUAL, figureMark | coverMark, figureMark | coverMark);
@@ -310,6 +351,7 @@ void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount) {
     glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ZERO, GL_ONE);
     drawRange(figure.first, figure.count);
     glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glStencilMask(~0u);
 }
 
