@@ -55,18 +55,29 @@ bool canMark() {
     return bits >= 2;
 }
 
-// The device pixels the figure can touch, as x, y, width, height from the bottom left, one
-// pixel wider all round and clipped to the picture; empty when the figure lies outside it.
-// The stencil work stays inside this box, so the silhouette costs little however large the
-// picture.
-void figureBox(std::span<const Vertex> figure, const float (&clipTransform)[4], int width,
-               int height, int (&box)[4]) {
+// A rectangle in clip space.
+struct ClipRect {
     float2 low{1, 1}, high{-1, -1};
-    for (const Vertex& v : figure) {
-        low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
-        high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
+    void include(float2 p) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
     }
-    // One axis: clip coordinates low..high to whole pixels, as start and length.
+    bool meets(const ClipRect& other) const {
+        return high.x >= other.low.x && low.x <= other.high.x && high.y >= other.low.y &&
+               low.y <= other.high.y;
+    }
+};
+
+ClipRect bounds(std::span<const Vertex> vertices) {
+    ClipRect r;
+    for (const Vertex& v : vertices) r.include(v.position);
+    return r;
+}
+
+// The device pixels of a clip rectangle, as x, y, width, height from the bottom left, one pixel
+// wider all round and clipped to the picture; empty when it lies outside.
+void pixelBox(const ClipRect& r, const float (&clipTransform)[4], int width, int height, int (&box)[4]) {
+    // One axis: clip coordinates from..to to whole pixels, as start and length.
     auto pixels = [](float from, float to, float scale, float offset, int size, int& start, int& length) {
         auto at = [&](float clip) { return (clip * scale + offset + 1) / 2 * static_cast<float>(size); };
         const int first = std::max(static_cast<int>(std::floor(at(from))) - 1, 0);
@@ -74,8 +85,22 @@ void figureBox(std::span<const Vertex> figure, const float (&clipTransform)[4], 
         start = first;
         length = std::max(last - first, 0);
     };
-    pixels(low.x, high.x, clipTransform[0], clipTransform[2], width, box[0], box[2]);
-    pixels(low.y, high.y, clipTransform[1], clipTransform[3], height, box[1], box[3]);
+    pixels(r.low.x, r.high.x, clipTransform[0], clipTransform[2], width, box[0], box[2]);
+    pixels(r.low.y, r.high.y, clipTransform[1], clipTransform[3], height, box[1], box[3]);
+}
+
+// The stretch of the list from `from` on whose triangles reach into `figure`: only they can
+// cover it. Empty when none does.
+VertexSpan reaching(std::span<const Vertex> vertices, size_t from, const ClipRect& figure) {
+    size_t first = vertices.size(), end = from;
+    for (size_t i = from; i + 3 <= vertices.size(); i += 3) {
+        ClipRect triangle;
+        for (size_t k = i; k < i + 3; ++k) triangle.include(vertices[k].position);
+        if (!triangle.meets(figure)) continue;
+        first = std::min(first, i);
+        end = i + 3;
+    }
+    return first < end ? VertexSpan{first, end - first} : VertexSpan{from, 0};
 }
 
 void drawRange(size_t first, size_t count) {
@@ -286,10 +311,14 @@ bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
     glDisable(GL_STENCIL_TEST);
     const bool wanted = silhouette.count > 0 && silhouette.first + silhouette.count <= vertices.size();
     const bool marked = wanted && canMark();
+    // The stencil work stays inside the figure's box and among the triangles that reach it,
+    // so the silhouette costs little however large the picture.
     int box[4] = {0, 0, 0, 0};
+    VertexSpan cover;
     if (marked) {
-        figureBox(vertices.subspan(silhouette.first, silhouette.count), clipTransform, pixelWidth,
-                  pixelHeight, box);
+        const ClipRect figure = bounds(vertices.subspan(silhouette.first, silhouette.count));
+        pixelBox(figure, clipTransform, pixelWidth, pixelHeight, box);
+        cover = reaching(vertices, silhouette.first + silhouette.count, figure);
     }
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -307,7 +336,7 @@ bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
                  GL_STREAM_DRAW);
     if (marked && box[2] > 0 && box[3] > 0) {
-        drawWithSilhouette(silhouette, vertices.size(), box);
+        drawWithSilhouette(silhouette, vertices.size(), box, cover);
     } else {
         drawRange(0, vertices.size());
     }
@@ -317,9 +346,10 @@ bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
 
 // The list drawn as usual, with the stencil marking, inside the figure's box, the figure's
 // pixels and what is drawn over them later; then the figure once more where both marks are set.
-// The part after the figure is sent twice: once for the picture, once, without colour, for the
-// marks, so that the stencil work never leaves the box.
-void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount, const int (&box)[4]) {
+// The triangles after the figure that reach its box are sent twice: once for the picture, once,
+// without colour, for the marks.
+void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount, const int (&box)[4],
+                                  VertexSpan cover) {
     const size_t end = figure.first + figure.count;
     drawRange(0, figure.first);
 
@@ -341,7 +371,7 @@ void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount, const i
     glEnable(GL_STENCIL_TEST);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilMask(coverMark);
-    drawRange(end, vertexCount - end);
+    drawRange(cover.first, cover.count);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
     glStencilMask(0);

@@ -49,7 +49,8 @@ private:
     void release() noexcept;
     bool drawScene(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
                    const float (&clipTransform)[4], VertexSpan silhouette);
-    void drawWithSilhouette(VertexSpan figure, size_t vertexCount, const int (&box)[4]);
+    void drawWithSilhouette(VertexSpan figure, size_t vertexCount, const int (&box)[4],
+                            VertexSpan cover);
     // The offscreen raster, remade only when the picture's size changes.
     void useRaster(int width, int height);
 
