@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The idle game's CPU in software OpenGL, in the direct and the pixel-perfect picture, at two
-# picture sizes, against an empty GL area redrawn every frame (the floor). A measurement, not
-# a test; everything in one run under its own virtual X server:
+# The idle game's CPU in software OpenGL, in the direct and the pixel-perfect picture, each
+# with and without the figure's silhouette, at two picture sizes, against an empty GL area
+# redrawn every frame (the floor). A measurement, not a test; everything in one run under its
+# own virtual X server:
 #   bench/picture-cpu.sh [build-dir] [rounds]      (defaults: build-rel, 2)
 # Each figure is the process's user + system CPU over ten seconds, after three to settle, in
 # percent of one core (Mesa's software rasteriser may use several threads).
@@ -32,7 +33,11 @@ measure() {
     shift 2
     "$@" 2>>"$scratch/stderr" &
     pid=$!
-    until id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1) && [ -n "$id" ]; do sleep 0.05; done
+    # A program that dies before its window shows (no display on a crowded machine) is no figure.
+    until id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1) && [ -n "$id" ]; do
+        kill -0 "$pid" 2>/dev/null || { echo "failed"; return; }
+        sleep 0.05
+    done
     if [ "$1" != "$floor" ]; then
         # The game's window holds the menu bar above its picture.
         sleep 1
@@ -54,16 +59,21 @@ for ((round = 0; round < rounds; round++)); do
         w=${size%x*}; h=${size#*x}
         figures[$size,floor]+="$(measure "$w" "$h" "$floor" "$w" "$h") "
         for mode in false true; do
-            mkdir -p "$scratch/config-$mode/pellmoor"
-            printf '[Pellmoor]\npixelPerfect=%s\n' "$mode" > "$scratch/config-$mode/pellmoor/settings.ini"
-            figures[$size,$mode]+="$(XDG_CONFIG_HOME="$scratch/config-$mode" measure "$w" "$h" "$build/pellmoor") "
+            for silhouette in false true; do
+                config="$scratch/config-$mode-$silhouette"
+                mkdir -p "$config/pellmoor"
+                printf '[Pellmoor]\npixelPerfect=%s\nfigureSilhouette=%s\n' "$mode" "$silhouette" \
+                    > "$config/pellmoor/settings.ini"
+                figures[$size,$mode,$silhouette]+="$(XDG_CONFIG_HOME="$config" measure "$w" "$h" "$build/pellmoor") "
+            done
         done
     done
 done
 
-echo "| picture | empty GL area (floor) | game, direct picture | game, pixel-perfect picture |"
-echo "|---|---|---|---|"
+echo "| picture | empty GL area (floor) | direct | direct, silhouette | pixel-perfect | pixel-perfect, silhouette |"
+echo "|---|---|---|---|---|---|"
 for size in 1080x612 1920x1080; do
-    echo "| ${size/x/ × } | ${figures[$size,floor]}| ${figures[$size,false]}| ${figures[$size,true]}|"
+    echo "| ${size/x/ × } | ${figures[$size,floor]}| ${figures[$size,false,false]}| ${figures[$size,false,true]}|" \
+         "${figures[$size,true,false]}| ${figures[$size,true,true]}|"
 done
 echo "(% of one core over 10 s, one figure per round)"

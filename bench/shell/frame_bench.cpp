@@ -63,5 +63,30 @@ void worldFrameAndUpload(benchmark::State& state) {
 }
 BENCHMARK(worldFrameAndUpload)->Args({1080, 612})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
+// One whole picture, finished, without and with the figure's silhouette (third argument). Run
+// with LP_NUM_THREADS=0 so that Mesa's software rasteriser works in this thread and its work
+// shows in the CPU time.
+void worldPicture(benchmark::State& state) {
+    const auto width = static_cast<int>(state.range(0));
+    const auto height = static_cast<int>(state.range(1));
+    const bool silhouette = state.range(2) != 0;
+    HeadlessGL context(width, height);
+    Renderer renderer = Renderer::create(loadShaderSource());
+    Walker walker;
+    for (int i = 0; i < 120; ++i) walker.frame(static_cast<float>(width), static_cast<float>(height));
+    for (auto _ : state) {
+        walker.frame(static_cast<float>(width), static_cast<float>(height));
+        const Scene& scene = walker.game.scene;
+        renderer.draw(scene.vertices, width, height, silhouette ? scene.player : VertexSpan{});
+        glFinish();
+    }
+}
+BENCHMARK(worldPicture)
+    ->Args({1080, 612, 0})
+    ->Args({1080, 612, 1})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace pellmoor

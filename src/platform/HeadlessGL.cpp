@@ -72,9 +72,14 @@ HeadlessGL::HeadlessGL(int pixelWidth, int pixelHeight) : width_(pixelWidth), he
     glGenRenderbuffers(1, &colorBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pixelWidth, pixelHeight);
+    // A stencil buffer as a window's has one, for the figure's silhouette.
+    glGenRenderbuffers(1, &stencilBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, stencilBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, pixelWidth, pixelHeight);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencilBuffer_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         release();
         throw std::runtime_error("cannot make a " + std::to_string(pixelWidth) + " x " +
@@ -89,6 +94,7 @@ void HeadlessGL::release() noexcept {
     if (context_ != nullptr) {
         if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
         if (colorBuffer_ != 0) glDeleteRenderbuffers(1, &colorBuffer_);
+        if (stencilBuffer_ != 0) glDeleteRenderbuffers(1, &stencilBuffer_);
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
     }
@@ -99,6 +105,7 @@ void HeadlessGL::release() noexcept {
     context_ = nullptr;
     framebuffer_ = 0;
     colorBuffer_ = 0;
+    stencilBuffer_ = 0;
 }
 
 std::vector<uint8_t> HeadlessGL::readPixels() const {

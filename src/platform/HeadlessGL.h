@@ -5,9 +5,9 @@
 namespace pellmoor {
 
 // An OpenGL 3.3 core context without any display (EGL on Mesa's surfaceless platform) that
-// draws into an offscreen RGBA8 framebuffer of a fixed pixel size. The context is current on
-// the creating thread for the object's lifetime; while one is alive, make no other current
-// on the same thread.
+// draws into an offscreen RGBA8 framebuffer, with a stencil buffer, of a fixed pixel size.
+// The context is current on the creating thread for the object's lifetime; while one is
+// alive, make no other current on the same thread.
 class HeadlessGL {
 public:
     // Throws std::runtime_error("Pellmoor requires OpenGL 3.3 support.") when no such context
@@ -30,6 +30,7 @@ private:
     void* context_ = nullptr;
     unsigned framebuffer_ = 0;
     unsigned colorBuffer_ = 0;
+    unsigned stencilBuffer_ = 0;
     int width_ = 0;
     int height_ = 0;
 };

@@ -225,8 +225,9 @@ size_t cycleFrame(float stride) {
 
 }  // namespace
 
-void Scene::worldPerson(float2 at, float stride, int64_t facing, bool running) {
+VertexSpan Scene::worldPerson(float2 at, float stride, int64_t facing, bool running) {
     shadow(at, 8, 3);
+    const size_t first = vertices.size();
     const size_t i = cycleFrame(stride);
     const Legs& legs = running ? runLegs[i] : walkLegs[i];
     std::array<std::string_view, worldPersonRows> rows;
@@ -236,6 +237,7 @@ void Scene::worldPerson(float2 at, float stride, int64_t facing, bool running) {
     const float rise = i % 2 == 0 ? 26.0f : (running ? 28.0f : 27.0f);
     drawRows(*this, rows, worldPersonColors, {at.x - 7, at.y - rise}, worldPersonMirrorWidth,
              facing < 0, noShift);
+    return {first, vertices.size() - first};
 }
 
 void Scene::person(float2 at, float stride, int64_t facing, bool running) {

@@ -37,6 +37,13 @@ struct PaletteEntry {
     float3 color;
 };
 using Palette = std::span<const PaletteEntry>;
+
+// A stretch of a scene's vertex list: `count` vertices from index `first`.
+struct VertexSpan {
+    size_t first = 0;
+    size_t count = 0;
+    friend bool operator==(VertexSpan, VertexSpan) = default;
+};
 using Rows = std::span<const std::string_view>;
 
 // How many art pixels a conifer crown row of sway weight `weight` (1 at the top row, 0 for the
@@ -48,6 +55,9 @@ struct Scene {
     static constexpr float3 duskLight{0.95f, 0.70f, 0.58f};
 
     std::vector<Vertex> vertices;
+    // The player's figure within `vertices`, without its shadow: the renderer shows the part
+    // of it that later vertices cover. Empty when the player is not drawn.
+    VertexSpan player;
     float3 light{1, 1, 1};
     float fog = 1;
     PellmoorViewport viewport = PellmoorViewport::standard();
@@ -91,7 +101,8 @@ struct Scene {
     void maturePine(float2 at, bool snow, int64_t seed);
     void lake(float2 at, bool shallow, bool frozen, int64_t frame, int64_t seed, bool enchanted);
     void reeds(float2 at, bool winter, int64_t seed);
-    void worldPerson(float2 at, float stride, int64_t facing, bool running);
+    // Returns the span of the figure's own pixels, its shadow left out.
+    VertexSpan worldPerson(float2 at, float stride, int64_t facing, bool running);
     void person(float2 at, float stride, int64_t facing, bool running);
     void hare(float2 at, GrowthStage stage, int64_t frame, float lift, bool facingLeft);
     void arch(float2 at);

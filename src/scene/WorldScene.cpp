@@ -224,7 +224,8 @@ void drawCell(Scene& scene, const FrameValues& f, Cell c, float stride, int64_t 
     if (d <= hareRange) drawHares(scene, f, c);
     if (c == f.player) {
         const float2 p = f.world.position;
-        scene.worldPerson(f.camera.screen(p, World::elevation(p)), stride, facing, running);
+        const float2 at = f.camera.screen(p, World::elevation(p));
+        scene.player = scene.worldPerson(at, stride, facing, running);
     }
 }
 
@@ -238,6 +239,7 @@ Scene::Scene(const World& world, int64_t frame, const Camera& camera, std::span<
 void Scene::composeWorld(const World& world, int64_t frame, const Camera& camera,
                          std::span<const Cell> cells, float stride, int64_t facing, bool running) {
     vertices.clear();
+    player = {};
     light = lightOfHour(world.minute);
     fog = 1;
     viewport = camera.viewport;

@@ -30,6 +30,10 @@ std::string_view screenshotFailed(PellmoorLanguage language) {
     return in(language, "The screenshot could not be saved", "Не вдалося зберегти знімок екрана");
 }
 
+std::string_view figureSilhouetteTitle(PellmoorLanguage language) {
+    return in(language, "Show Figure Behind Trees", "Показувати постать за деревами");
+}
+
 std::string_view extraControls(PellmoorLanguage language) {
     return in(language, "M  Mute\nF12  Screenshot\nEsc  Leave full screen",
               "M  Вимкнути звук\nF12  Знімок екрана\nEsc  Вийти з повноекранного режиму");

@@ -26,6 +26,9 @@ std::string screenshotSaved(PellmoorLanguage language, std::string_view where);
 // The notice when a picture could not be saved; the reason goes to standard error.
 std::string_view screenshotFailed(PellmoorLanguage language);
 
+// The View menu's check item that shows the player's figure through trees in front of it.
+std::string_view figureSilhouetteTitle(PellmoorLanguage language);
+
 // The lines the controls sheet adds after its own four: mute, screenshot, leaving full screen.
 std::string_view extraControls(PellmoorLanguage language);
 

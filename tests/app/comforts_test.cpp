@@ -44,6 +44,17 @@ TEST(ControlsSheet, KeepsItsFourLinesWordForWordAndAddsTheNewKeysAfter) {
     EXPECT_EQ(extraControls(PellmoorLanguage::english), "M  Mute\nF12  Screenshot\nEsc  Leave full screen");
 }
 
+TEST(ViewMenu, NamesTheFigureBehindTreesEntryInEachLanguage) {
+    const struct {
+        PellmoorLanguage language;
+        std::string_view title;
+    } cases[] = {
+        {PellmoorLanguage::english, "Show Figure Behind Trees"},
+        {PellmoorLanguage::ukrainian, "Показувати постать за деревами"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(figureSilhouetteTitle(c.language), c.title);
+}
+
 // The hand shows exactly where a press would use an object or start walking up to it.
 TEST(PointerFeedback, HandOverWhatAClickWouldUseOrWalkUpTo) {
     double seconds = 1000;

@@ -253,6 +253,32 @@ TEST(WorldScene, PlayerIsDrawnInThePlayerCellOnly) {
     EXPECT_FALSE(find(elsewhere.vertices, expected.vertices).has_value());
 }
 
+// The renderer finds the figure by this span: exactly the body's own vertices, without its
+// shadow, wherever the player's cell falls in the list; empty when that cell is not drawn.
+TEST(WorldScene, RecordsWhereThePlayersFigureLies) {
+    const float2 position{19.2f, 24.6f};
+    World world = quietWorld(summerNoon, position);
+    const Camera camera = cameraOn(plainCell);
+    const Scene s(world, 0, camera, std::vector<Cell>{plainCell, Cell{20, 25}}, 0.5f, -1, false);
+    Scene alone = reference(s, camera.screen(plainCell), 1, 1);
+    const VertexSpan body =
+        alone.worldPerson(camera.screen(position, World::elevation(position)), 0.5f, -1, false);
+    ASSERT_GT(body.first, 0u);  // the shadow comes first and is left out
+    ASSERT_EQ(body.first + body.count, alone.vertices.size());
+    const std::vector<Vertex> figure(alone.vertices.begin() + static_cast<ptrdiff_t>(body.first),
+                                     alone.vertices.end());
+    EXPECT_EQ(s.player.count, body.count);
+    EXPECT_EQ(find(s.vertices, figure), s.player.first);
+    EXPECT_LT(s.player.first + s.player.count, s.vertices.size());  // the next cell follows
+
+    Scene reused = s;
+    reused.composeWorld(world, 0, camera, std::vector<Cell>{Cell{20, 25}}, 0.5f, -1, false);
+    EXPECT_EQ(reused.player, VertexSpan{});
+    world.position = {40, 40};  // the player's cell is in the list but off screen
+    reused.composeWorld(world, 0, camera, std::vector<Cell>{Cell{40, 40}}, 0.5f, -1, false);
+    EXPECT_EQ(reused.player, VertexSpan{});
+}
+
 TEST(WorldScene, WaterKinds) {
     struct Case {
         const char* name;

@@ -27,6 +27,8 @@ const std::string_view renderUsage =
     "  --sluice-opened N       the minute the sluice was opened, at most --minute\n"
     "                          (default: still closed)\n"
     "  --reveal player|all     reveal the disc around the player (default) or every cell\n"
+    "  --silhouette            show the player's figure through what covers it, half\n"
+    "                          see-through, as the game does (default: hidden there)\n"
     "\n"
     "Artist views:\n"
     "  --art-preview           the growth study of pine, spruce and hare\n"
@@ -121,7 +123,7 @@ const std::set<std::string_view> valueOptions = {
     "-o", "--output", "--size", "--scale", "--frame", "--minute", "--position",
     "--sluice-opened", "--reveal", "--lighting", "--stage", "--figure"};
 const std::set<std::string_view> worldOptions = {"--minute", "--position", "--sluice-opened",
-                                                 "--reveal"};
+                                                 "--reveal", "--silhouette"};
 
 // Whether an option fits the chosen picture; its one-line complaint otherwise.
 void checkFits(const RenderOptions& options, const std::vector<std::string_view>& given) {
@@ -192,6 +194,8 @@ RenderOptions parseOptions(std::span<const std::string_view> arguments) {
             sluiceText = value;
         } else if (option == "--reveal") {
             options.reveal = choice(option, value, reveals);
+        } else if (option == "--silhouette") {
+            options.silhouette = true;
         } else if (option == "--art-preview") {
             artPreview = true;
         } else if (option == "--scale-preview") {

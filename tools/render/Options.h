@@ -34,6 +34,7 @@ struct RenderOptions {
     float2 position{4, 9};
     std::optional<int64_t> sluiceOpenedAt;
     Reveal reveal = Reveal::player;
+    bool silhouette = false;
     // The world's frame counter, or the preview's animation frame.
     int64_t frame = 0;
     // The previews.

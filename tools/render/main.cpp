@@ -67,7 +67,8 @@ void render(const RenderOptions& options) {
     Renderer renderer = Renderer::create(loadShaderSource());
     const Scene scene =
         options.kind == PictureKind::world ? worldScene(options) : previewScene(options);
-    renderer.draw(scene.vertices, pixelWidth, pixelHeight);
+    renderer.draw(scene.vertices, pixelWidth, pixelHeight,
+                  options.silhouette ? scene.player : VertexSpan{});
     writePng(options.output, pixelWidth, pixelHeight, gl.readPixels());
 }
 

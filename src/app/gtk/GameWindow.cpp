@@ -14,6 +14,7 @@
 #include "app/render/PixelRaster.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "text/ComfortTexts.h"
 
 namespace pellmoor {
 
@@ -73,6 +74,7 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
 
     area_.set_required_version(3, 3);
     area_.set_has_depth_buffer(false);
+    area_.set_has_stencil_buffer(true);
     area_.set_auto_render(false);
     area_.set_hexpand(true);
     area_.set_vexpand(true);
@@ -129,6 +131,9 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
         pixelPerfect_ = pixelPerfectChoice(Settings::standard().value(pixelPerfectKey));
         pixelPerfectAction_ = add_action_bool("pixelperfect", sigc::mem_fun(*this, &GameWindow::togglePixelPerfect),
                                               pixelPerfect_);
+        silhouette_ = figureSilhouetteChoice(Settings::standard().value(figureSilhouetteKey));
+        silhouetteAction_ = add_action_bool(
+            "silhouette", sigc::mem_fun(*this, &GameWindow::toggleFigureSilhouette), silhouette_);
         application->add_action("controls", sigc::mem_fun(*this, &GameWindow::showControls));
         addSoundActions(*this, game_.sound);
         // Full screen shows the picture alone.
@@ -160,6 +165,7 @@ void GameWindow::updateMenuLanguage() {
         auto view = Gio::Menu::create();
         view->append(titles.fullScreen, "win.fullscreen");
         view->append(titles.pixelPerfect, "win.pixelperfect");
+        view->append(std::string(figureSilhouetteTitle(game_.language)), "win.silhouette");
         menuModel_->append_submenu(titles.view, view);
         appendSoundMenu(*menuModel_, game_.language, game_.sound.noOutput);
         auto help = Gio::Menu::create();
@@ -228,6 +234,15 @@ void GameWindow::togglePixelPerfect() {
     area_.queue_render();
     if (auto error = Settings::standard().store(pixelPerfectKey, pixelPerfect_ ? "true" : "false")) {
         std::cerr << "Pellmoor could not remember the picture choice: " << *error << std::endl;
+    }
+}
+
+void GameWindow::toggleFigureSilhouette() {
+    silhouette_ = !silhouette_;
+    silhouetteAction_->change_state(silhouette_);
+    area_.queue_render();
+    if (auto error = Settings::standard().store(figureSilhouetteKey, silhouette_ ? "true" : "false")) {
+        std::cerr << "Pellmoor could not remember the figure choice: " << *error << std::endl;
     }
 }
 
@@ -348,11 +363,18 @@ bool GameWindow::onRender(const Glib::RefPtr<Gdk::GLContext>&) {
     const int scale = area_.get_scale_factor();
     const int width = area_.get_width() * scale, height = area_.get_height() * scale;
     if (pixelPerfect_) {
-        renderer_->drawPixelPerfect(game_.scene.vertices, width, height, scale);
-    } else {
-        renderer_->draw(game_.scene.vertices, width, height);
+        renderer_->drawPixelPerfect(game_.scene.vertices, width, height, scale, silhouette());
+    } else if (!renderer_->draw(game_.scene.vertices, width, height, silhouette())) {
+        noStencil_ = true;
+        std::cerr << "Pellmoor shows no figure behind trees: the OpenGL driver gave the window no "
+                     "stencil buffer."
+                  << std::endl;
     }
     return true;
+}
+
+VertexSpan GameWindow::silhouette() const {
+    return silhouette_ && (pixelPerfect_ || !noStencil_) ? game_.scene.player : VertexSpan{};
 }
 
 void GameWindow::tick() {

@@ -49,6 +49,8 @@ private:
     void showNotice(const std::string& text);
     void updateCursor(double x, double y);
     void togglePixelPerfect();
+    void toggleFigureSilhouette();
+    VertexSpan silhouette() const;
 
     void syncTexts();
     float textWidth(Gtk::Label& label) const;
@@ -82,6 +84,10 @@ private:
     Glib::RefPtr<Gio::SimpleAction> languageAction_;
     Glib::RefPtr<Gio::SimpleAction> pixelPerfectAction_;
     bool pixelPerfect_ = false;
+    Glib::RefPtr<Gio::SimpleAction> silhouetteAction_;
+    bool silhouette_ = true;
+    // The driver gave the window no stencil buffer: said once, then drawn without.
+    bool noStencil_ = false;
     std::unique_ptr<Gtk::MessageDialog> controls_;
     std::optional<Renderer> renderer_;
 

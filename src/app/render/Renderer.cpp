@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -31,6 +33,79 @@ constexpr float identity[4] = {1, 1, 0, 0};
 
 // The backdrop where nothing is drawn.
 constexpr GLfloat clearColor[4] = {0.1f, 0.12f, 0.15f, 1.0f};
+
+// The stencil marks of the silhouette: the figure's pixels, and what is drawn after the figure.
+constexpr GLuint figureMark = 1;
+constexpr GLuint coverMark = 2;
+// How much of the figure shows through what covers it.
+constexpr GLfloat silhouetteOpacity = 0.5f;
+
+// Whether the bound draw framebuffer has room for both marks.
+bool canMark() {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    const GLenum stencil = bound == 0 ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, stencil,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type == GL_NONE) return false;
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, stencil,
+                                          GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+    return bits >= 2;
+}
+
+// A rectangle in clip space.
+struct ClipRect {
+    float2 low{1, 1}, high{-1, -1};
+    void include(float2 p) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    bool meets(const ClipRect& other) const {
+        return high.x >= other.low.x && low.x <= other.high.x && high.y >= other.low.y &&
+               low.y <= other.high.y;
+    }
+};
+
+ClipRect bounds(std::span<const Vertex> vertices) {
+    ClipRect r;
+    for (const Vertex& v : vertices) r.include(v.position);
+    return r;
+}
+
+// The device pixels of a clip rectangle, as x, y, width, height from the bottom left, one pixel
+// wider all round and clipped to the picture; empty when it lies outside.
+void pixelBox(const ClipRect& r, const float (&clipTransform)[4], int width, int height, int (&box)[4]) {
+    // One axis: clip coordinates from..to to whole pixels, as start and length.
+    auto pixels = [](float from, float to, float scale, float offset, int size, int& start, int& length) {
+        auto at = [&](float clip) { return (clip * scale + offset + 1) / 2 * static_cast<float>(size); };
+        const int first = std::max(static_cast<int>(std::floor(at(from))) - 1, 0);
+        const int last = std::min(static_cast<int>(std::ceil(at(to))) + 1, size);
+        start = first;
+        length = std::max(last - first, 0);
+    };
+    pixels(r.low.x, r.high.x, clipTransform[0], clipTransform[2], width, box[0], box[2]);
+    pixels(r.low.y, r.high.y, clipTransform[1], clipTransform[3], height, box[1], box[3]);
+}
+
+// The stretch of the list from `from` on whose triangles reach into `figure`: only they can
+// cover it. Empty when none does.
+VertexSpan reaching(std::span<const Vertex> vertices, size_t from, const ClipRect& figure) {
+    size_t first = vertices.size(), end = from;
+    for (size_t i = from; i + 3 <= vertices.size(); i += 3) {
+        ClipRect triangle;
+        for (size_t k = i; k < i + 3; ++k) triangle.include(vertices[k].position);
+        if (!triangle.meets(figure)) continue;
+        first = std::min(first, i);
+        end = i + 3;
+    }
+    return first < end ? VertexSpan{first, end - first} : VertexSpan{from, 0};
+}
+
+void drawRange(size_t first, size_t count) {
+    if (count > 0) glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+}
 
 // Shaders.glsl holds both stages; each compile defines the macro of its stage right after
 // the #version line, which must stay the first line.
@@ -150,6 +225,7 @@ Renderer::Renderer(Renderer&& other) noexcept
       clipTransform_(other.clipTransform_),
       rasterFramebuffer_(std::exchange(other.rasterFramebuffer_, 0)),
       rasterColor_(std::exchange(other.rasterColor_, 0)),
+      rasterStencil_(std::exchange(other.rasterStencil_, 0)),
       rasterWidth_(std::exchange(other.rasterWidth_, 0)),
       rasterHeight_(std::exchange(other.rasterHeight_, 0)) {}
 
@@ -162,6 +238,7 @@ Renderer& Renderer::operator=(Renderer&& other) noexcept {
         clipTransform_ = other.clipTransform_;
         rasterFramebuffer_ = std::exchange(other.rasterFramebuffer_, 0);
         rasterColor_ = std::exchange(other.rasterColor_, 0);
+        rasterStencil_ = std::exchange(other.rasterStencil_, 0);
         rasterWidth_ = std::exchange(other.rasterWidth_, 0);
         rasterHeight_ = std::exchange(other.rasterHeight_, 0);
     }
@@ -174,7 +251,8 @@ void Renderer::release() noexcept {
     if (rasterFramebuffer_ != 0) {
         glDeleteFramebuffers(1, &rasterFramebuffer_);
         glDeleteRenderbuffers(1, &rasterColor_);
-        rasterFramebuffer_ = rasterColor_ = 0;
+        glDeleteRenderbuffers(1, &rasterStencil_);
+        rasterFramebuffer_ = rasterColor_ = rasterStencil_ = 0;
         rasterWidth_ = rasterHeight_ = 0;
     }
     if (program_ == 0) return;
@@ -184,19 +262,20 @@ void Renderer::release() noexcept {
     program_ = vertexArray_ = vertexBuffer_ = 0;
 }
 
-void Renderer::draw(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight) {
-    drawScene(vertices, pixelWidth, pixelHeight, identity);
+bool Renderer::draw(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
+                    VertexSpan silhouette) {
+    return drawScene(vertices, pixelWidth, pixelHeight, identity, silhouette);
 }
 
 void Renderer::drawPixelPerfect(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
-                                int scale) {
+                                int scale, VertexSpan silhouette) {
     const PixelRaster raster = pixelRaster(pixelWidth, pixelHeight, scale);
     GLint window = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
     useRaster(raster.width, raster.height);
     glBindFramebuffer(GL_FRAMEBUFFER, rasterFramebuffer_);
     const float transform[4] = {raster.scaleX, raster.scaleY, raster.offsetX, raster.offsetY};
-    drawScene(vertices, raster.width, raster.height, transform);
+    drawScene(vertices, raster.width, raster.height, transform, silhouette);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, rasterFramebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(window));
     glViewport(0, 0, pixelWidth, pixelHeight);
@@ -210,23 +289,40 @@ void Renderer::useRaster(int width, int height) {
     if (rasterFramebuffer_ == 0) {
         glGenFramebuffers(1, &rasterFramebuffer_);
         glGenRenderbuffers(1, &rasterColor_);
+        glGenRenderbuffers(1, &rasterStencil_);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, rasterColor_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // Depth and stencil together: the one combined format every driver offers.
+    glBindRenderbuffer(GL_RENDERBUFFER, rasterStencil_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, rasterFramebuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rasterColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rasterStencil_);
     rasterWidth_ = width;
     rasterHeight_ = height;
 }
 
-void Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
-                         const float (&clipTransform)[4]) {
+bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
+                         const float (&clipTransform)[4], VertexSpan silhouette) {
     glViewport(0, 0, pixelWidth, pixelHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    const bool wanted = silhouette.count > 0 && silhouette.first + silhouette.count <= vertices.size();
+    const bool marked = wanted && canMark();
+    // The stencil work stays inside the figure's box and among the triangles that reach it,
+    // so the silhouette costs little however large the picture.
+    int box[4] = {0, 0, 0, 0};
+    VertexSpan cover;
+    if (marked) {
+        const ClipRect figure = bounds(vertices.subspan(silhouette.first, silhouette.count));
+        pixelBox(figure, clipTransform, pixelWidth, pixelHeight, box);
+        cover = reaching(vertices, silhouette.first + silhouette.count, figure);
+    }
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (vertices.empty()) return;
+    if (vertices.empty()) return marked == wanted;
 
     // Straight-alpha source-over: colour by source alpha, coverage accumulates.
     glEnable(GL_BLEND);
@@ -239,9 +335,57 @@ void Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
     // A fresh store each frame, so the driver never waits for the previous frame's draw.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    if (marked && box[2] > 0 && box[3] > 0) {
+        drawWithSilhouette(silhouette, vertices.size(), box, cover);
+    } else {
+        drawRange(0, vertices.size());
+    }
     glBindVertexArray(0);
+    return marked == wanted;
 }
+
+// The list drawn as usual, with the stencil marking, inside the figure's box, the figure's
+// pixels and what is drawn over them later; then the figure once more where both marks are set.
+// The triangles after the figure that reach its box are sent twice: once for the picture, once,
+// without colour, for the marks.
+void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount, const int (&box)[4],
+                                  VertexSpan cover) {
+    const size_t end = figure.first + figure.count;
+    drawRange(0, figure.first);
+
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box[0], box[1], box[2], box[3]);
+    glStencilMask(figureMark | coverMark);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glStencilFunc(GL_ALWAYS, figureMark | coverMark, 0);
+    glStencilMask(figureMark);
+    drawRange(figure.first, figure.count);
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    drawRange(end, vertexCount - end);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_STENCIL_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilMask(coverMark);
+    drawRange(cover.first, cover.count);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, figureMark | coverMark, figureMark | coverMark);
+    // The figure's own colours at a fixed opacity over the cover; the coverage stays.
+    glBlendColor(0, 0, 0, silhouetteOpacity);
+    glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ZERO, GL_ONE);
+    drawRange(figure.first, figure.count);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(~0u);
+}
+
+bool figureSilhouetteChoice(const std::optional<std::string>& stored) { return stored != "false"; }
 
 std::string loadShaderSource() { return readResource("Shaders.glsl"); }
 

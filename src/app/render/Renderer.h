@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,17 +30,27 @@ public:
     // One frame into the currently bound framebuffer of pixelWidth x pixelHeight pixels: clear
     // to the backdrop colour, upload the vertices and draw them as independent triangles,
     // blended by their straight alpha in list order.
-    void draw(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight);
+    //
+    // A non-empty `silhouette` names the player's figure within the list: where vertices after
+    // it cover its pixels, the figure is drawn once more over them, see-through, so the player
+    // never vanishes behind a tree. That needs a stencil buffer in the framebuffer; without one
+    // the frame is drawn as if the span were empty and the answer is false.
+    bool draw(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
+              VertexSpan silhouette = {});
     // The same frame drawn at the picture's own raster (one pixel per art pixel, `scale`
     // device pixels per logical pixel) and enlarged into the currently bound framebuffer by
-    // nearest filtering: every art pixel an exact square.
-    void drawPixelPerfect(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight, int scale);
+    // nearest filtering: every art pixel an exact square. The raster has its own stencil
+    // buffer, so the silhouette is always drawn.
+    void drawPixelPerfect(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight, int scale,
+                          VertexSpan silhouette = {});
 
 private:
     Renderer(unsigned program, unsigned vertexArray, unsigned vertexBuffer);
     void release() noexcept;
-    void drawScene(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
-                   const float (&clipTransform)[4]);
+    bool drawScene(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
+                   const float (&clipTransform)[4], VertexSpan silhouette);
+    void drawWithSilhouette(VertexSpan figure, size_t vertexCount, const int (&box)[4],
+                            VertexSpan cover);
     // The offscreen raster, remade only when the picture's size changes.
     void useRaster(int width, int height);
 
@@ -49,9 +60,15 @@ private:
     int clipTransform_ = -1;
     unsigned rasterFramebuffer_ = 0;
     unsigned rasterColor_ = 0;
+    unsigned rasterStencil_ = 0;
     int rasterWidth_ = 0;
     int rasterHeight_ = 0;
 };
+
+// The remembered View menu choice of showing the figure behind trees: on unless stored as
+// "false", so a garbled value keeps the help players asked for.
+bool figureSilhouetteChoice(const std::optional<std::string>& stored);
+inline constexpr const char* figureSilhouetteKey = "figureSilhouette";
 
 // The text of Shaders.glsl from the resource bundle. Throws std::runtime_error when the bundle
 // is missing ("unable to find bundle named Pellmoor_Pellmoor") or the file cannot be read.

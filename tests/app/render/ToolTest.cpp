@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PngFile.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -73,6 +74,7 @@ TEST(RenderTool, HelpNamesTheOptionsAndSucceeds) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_THAT(outcome.out, HasSubstr("--scale-preview"));
     EXPECT_THAT(outcome.out, HasSubstr("--sluice-opened"));
+    EXPECT_THAT(outcome.out, HasSubstr("--silhouette"));
     EXPECT_EQ(outcome.err, "");
 }
 
@@ -105,6 +107,8 @@ TEST(RenderTool, RefusesBadOptionsWithOneLineAndNoFile) {
         {{"--scale-preview", "--stage", "young"}, "--art-preview"},
         {{"--scale-preview", "--figure", "80,120"}, "out of range"},
         {{"--figure", "100,120"}, "--scale-preview"},
+        {{"--art-preview", "--silhouette"}, "world"},
+        {{"--silhouette=yes"}, "--silhouette"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.options));
@@ -117,6 +121,39 @@ TEST(RenderTool, RefusesBadOptionsWithOneLineAndNoFile) {
         EXPECT_EQ(lineCount(outcome.err), 1u) << outcome.err;
         EXPECT_THAT(outcome.err, HasSubstr(c.mentions));
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    }
+}
+
+// With --silhouette the figure shows through the old pear in front of it, a few hundred
+// pixels around it; where nothing covers the figure the option changes nothing.
+TEST(RenderTool, SilhouetteOptionShowsTheFigureBehindTheTreeOnly) {
+    struct Case {
+        const char* position;
+        size_t fewest, most;
+    };
+    const Case cases[] = {{"8,10", 300, 3000}, {"4,9", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        TempDir dir;
+        std::map<bool, std::vector<uint8_t>> pictures;
+        for (const bool silhouette : {false, true}) {
+            const std::string file = (dir / (silhouette ? "with.png" : "without.png")).string();
+            std::vector<std::string> arguments = {"-o", file, "--minute", "31000", "--sluice-opened",
+                                                  "6720", "--position", c.position};
+            if (silhouette) arguments.push_back("--silhouette");
+            const Outcome outcome = run(tool(), arguments);
+            ASSERT_EQ(outcome.status, 0) << outcome.err;
+            int width = 0, height = 0;
+            pictures[silhouette] = readPng(file, width, height);
+            ASSERT_EQ(pictures[silhouette].size(), size_t{1080 * 612 * 4});
+        }
+        size_t changed = 0;
+        for (size_t at = 0; at < pictures[false].size(); at += 4)
+            changed += !std::equal(pictures[false].begin() + static_cast<ptrdiff_t>(at),
+                                   pictures[false].begin() + static_cast<ptrdiff_t>(at) + 4,
+                                   pictures[true].begin() + static_cast<ptrdiff_t>(at));
+        EXPECT_GE(changed, c.fewest);
+        EXPECT_LE(changed, c.most);
     }
 }
 

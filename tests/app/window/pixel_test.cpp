@@ -1,8 +1,10 @@
-// The pixel-perfect picture in the real window: chosen from the View menu, every art pixel an
-// exact square of three device pixels from the picture's top left, remembered across starts.
+// The View menu's picture choices in the real window. The pixel-perfect picture: every art
+// pixel an exact square of three device pixels from the picture's top left, remembered across
+// starts. The figure behind trees: on for a new player, remembered, a garbled value read as on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "XWindow.h"
 
@@ -34,21 +36,31 @@ protected:
         const auto windows = capture("xdotool search --onlyvisible --pid " + std::to_string(game_));
         return windows && std::count(windows->begin(), windows->end(), '\n') >= 2;
     }
-    // View menu, then its second entry, until the settings file holds the choice: on a loaded
-    // machine a click can reach the menu before it takes input, and only closes it.
-    bool choosePixelPerfect(const std::string& value) {
+    // The View menu's entries, from the top of the window.
+    static constexpr int pixelPerfectEntry = 75;
+    static constexpr int silhouetteEntry = 105;
+
+    // View menu, then the entry, until the settings file holds the choice: on a loaded machine
+    // a click can reach the menu before it takes input, and only closes it.
+    bool choose(int entry, const std::string& setting) {
         return eventually(
             [&] {
                 if (!menuOpen()) click(190, 12);
                 if (!eventually([&] { return menuOpen(); }, 5s)) return false;
-                click(255, 75);
-                return eventually([&] { return stored(value); }, 3s);
+                click(255, entry);
+                return eventually([&] { return stored(setting); }, 3s);
             },
             60s, 0ms);
     }
-    bool stored(const std::string& value) const {
-        return readFile(home_ / "config" / "pellmoor" / "settings.ini").find("pixelPerfect=" + value) !=
-               std::string::npos;
+    bool choosePixelPerfect(const std::string& value) { return choose(pixelPerfectEntry, "pixelPerfect=" + value); }
+    bool stored(const std::string& setting) const {
+        return readFile(settingsFile()).find(setting) != std::string::npos;
+    }
+    std::filesystem::path settingsFile() const { return home_ / "config" / "pellmoor" / "settings.ini"; }
+    void quit() {
+        focus();
+        xdo("key ctrl+q");
+        EXPECT_EQ(exitStatus(10s), 0);
     }
     bool showsSquares() const {
         const auto p = picture();
@@ -64,14 +76,26 @@ TEST_F(PixelTest, ChosenFromTheViewMenuEveryArtPixelIsAnExactSquareAndTheChoiceI
     ASSERT_TRUE(choosePixelPerfect("true")) << readFile(home_ / "stderr.txt");
     EXPECT_TRUE(eventually([&] { return showsSquares(); })) << brokenSquares(shot()) << " mixed squares";
 
-    focus();
-    xdo("key ctrl+q");
-    EXPECT_EQ(exitStatus(10s), 0);
+    quit();
     launch();
     EXPECT_TRUE(eventually([&] { return showsSquares(); })) << "not kept: " << brokenSquares(shot());
 
     ASSERT_TRUE(choosePixelPerfect("false"));
     EXPECT_TRUE(eventually([&] { return brokenSquares(shot()) > 100; }));
+}
+
+// Each start reads the choice: toggling flips what was read, so the stored value shows it.
+TEST_F(PixelTest, FigureBehindTreesIsOnForANewPlayerKeptAcrossStartsAndOnWhenGarbled) {
+    launch();
+    ASSERT_TRUE(choose(silhouetteEntry, "figureSilhouette=false")) << readFile(home_ / "stderr.txt");
+    quit();
+    launch();
+    ASSERT_TRUE(choose(silhouetteEntry, "figureSilhouette=true")) << "the kept choice was not read";
+    quit();
+    std::ofstream(settingsFile()) << "[Pellmoor]\nfigureSilhouette=maybe\n";
+    launch();
+    ASSERT_TRUE(choose(silhouetteEntry, "figureSilhouette=false")) << "a garbled choice did not count as on";
+    EXPECT_EQ(readFile(home_ / "stderr.txt").find("stencil"), std::string::npos) << readFile(home_ / "stderr.txt");
 }
 
 }  // namespace
