@@ -245,7 +245,6 @@ void Scene::composeWorld(const World& world, int64_t frame, const Camera& camera
     artScale = 1;
     if (cells.empty()) return;
 
-    const std::optional<int64_t> opened = world.sluiceOpenedAt;
     FrameValues f{.world = world,
                   .camera = camera,
                   .frame = frame,
@@ -253,7 +252,7 @@ void Scene::composeWorld(const World& world, int64_t frame, const Camera& camera
                   .day = dayNumber(world.minute),
                   .nearby = world.nearbyInteraction(),
                   .player = world.player(),
-                  .revived = opened && world.minute - *opened >= 60};
+                  .revived = world.pearsRipe()};
     groupNearHares(f);
     for (const Cell c : cells) drawCell(*this, f, c, stride, facing, running);
 }

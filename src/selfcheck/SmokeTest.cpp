@@ -44,10 +44,6 @@ bool insideMap(Cell c) { return c.x >= 0 && c.x <= 47 && c.y >= 0 && c.y <= 47; 
 
 int64_t manhattan(Cell a, Cell b) { return std::llabs(a.x - b.x) + std::llabs(a.y - b.y); }
 
-bool inFruit(const World& w) {
-    return w.sluiceOpenedAt && w.minute - *w.sluiceOpenedAt > 59;
-}
-
 // Group A: the four objects, their reach, hit-testing, approach routes and actions.
 void worldInteractions() {
     World w = startingWorld();
@@ -83,7 +79,7 @@ void worldInteractions() {
     w.position = {8, 11};
     SMOKE_CHECK(isInReach(WorldInteraction::pear, w.player()));
     SMOKE_CHECK(w.sluiceOpenedAt.has_value());
-    SMOKE_CHECK(!inFruit(w));
+    SMOKE_CHECK(!w.pearsRipe());
     SMOKE_CHECK(w.interact(WorldInteraction::pear) == PellmoorLine::oldPear);
     SMOKE_CHECK(World::orchardBasin({7, 14}));
     SMOKE_CHECK(!w.lakeHasWater({7, 14}));
@@ -93,12 +89,12 @@ void worldInteractions() {
     SMOKE_CHECK(!w.lakeHasWater({11, 15}));
     w.minute = 6765;
     SMOKE_CHECK(w.lakeHasWater({11, 15}));
-    SMOKE_CHECK(!inFruit(w));
+    SMOKE_CHECK(!w.pearsRipe());
     w.minute = 6779;
-    SMOKE_CHECK(!inFruit(w));
+    SMOKE_CHECK(!w.pearsRipe());
     SMOKE_CHECK(w.interact(WorldInteraction::pear) == PellmoorLine::oldPear);
     w.minute = 6780;
-    SMOKE_CHECK(inFruit(w));
+    SMOKE_CHECK(w.pearsRipe());
     SMOKE_CHECK(isInReach(WorldInteraction::pear, w.player()));
     SMOKE_CHECK(w.interact(WorldInteraction::pear) == PellmoorLine::ripePear);
 }
@@ -317,7 +313,7 @@ bool audioAndSeasons(const SmokeTestPlatform& platform, World& W, Exploration& X
     for (Step s : {Step{6780, 4, 4}, Step{7200, 4, 5}, Step{8640, 5, 6}, Step{10080, 6, 7}}) {
         W.minute = s.minute;
         W.hares.advance(s.fromDay, s.throughDay);
-        SMOKE_CHECK(W.sluiceOpenedAt && W.minute - *W.sluiceOpenedAt >= 60);
+        SMOKE_CHECK(W.pearsRipe());
     }
     const Scene winter(W, 0, testCamera(), X.visible, 0, 1, false);
     SMOKE_CHECK(!winter.vertices.empty());

@@ -49,9 +49,22 @@ struct World {
     static bool orchardBasin(Cell c);
     static std::optional<Conifer> conifer(Cell c);
 
+    // The sluice's timeline, in minutes after its opening: the whole lake is back, then the
+    // pear tree bears ripe fruit.
+    static constexpr int64_t lakeRevivedAfter = 45;
+    static constexpr int64_t pearsRipeAfter = 60;
+
     Cell player() const;
     Season season() const;
     bool openSluice();
+    // Minutes since the sluice was opened, none while it is closed; saturates for records
+    // whose fields were set far apart by hand.
+    std::optional<int64_t> minutesSinceOpening() const;
+    // The lowest row of the channel (x = 7) that the water front has reached, at most 13;
+    // none while the sluice is closed, and above row 3 before the opening minute.
+    std::optional<int64_t> channelFront() const;
+    bool lakeRevived() const;
+    bool pearsRipe() const;
     // Whether a cell of the orchard basin holds water now.
     bool lakeHasWater(Cell c) const;
     // Whether a channel cell (7, 3..13) carries water now.
