@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "preview/PreviewScene.h"
 #include "text/ComfortTexts.h"
 
 namespace pellmoor {
@@ -79,7 +80,7 @@ void Game::drawPreview() {
     previewTick = now;
     artPreview = preview;
     if (preview.frame != shownFrame) updateHUD();
-    scene = Scene(preview);
+    scene = previewScene(preview);
 }
 
 void Game::advance(int64_t minutes) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "preview/Preview.h"
+#include "preview/PreviewScene.h"
 #include "scene/Scene.h"
 #include "text/Language.h"
 #include "view/Camera.h"
@@ -333,7 +334,7 @@ bool audioAndSeasons(const SmokeTestPlatform& platform, World& W, Exploration& X
 // Group D, the previews: playback, crowns in the breeze, stages and the scale study.
 void previews() {
     ArtPreview study;
-    const std::vector<float2> first = positions(Scene(study));
+    const std::vector<float2> first = positions(previewScene(study));
 
     ArtPreview paused = study;
     paused.frame = 47;
@@ -344,7 +345,7 @@ void previews() {
     ArtPreview playing = study;
     playing.update(1);
     SMOKE_CHECK(playing.frame == 12);
-    const std::vector<float2> later = positions(Scene(playing));
+    const std::vector<float2> later = positions(previewScene(playing));
     SMOKE_CHECK(later.size() == first.size() && later != first);
     for (int64_t step = 0; step < 48; ++step) {
         SMOKE_CHECK(breezeShift(0, step, false) == 0);
@@ -355,7 +356,7 @@ void previews() {
     for (size_t i = 0; i < allGrowthStages.size(); ++i) {
         ArtPreview staged;
         staged.stage = allGrowthStages[i];
-        stages[i] = positions(Scene(staged));
+        stages[i] = positions(previewScene(staged));
     }
     SMOKE_CHECK(stages[0] != stages[1] && stages[1] != stages[2]);
     SMOKE_CHECK(next(GrowthStage::mature, 1) == GrowthStage::young);
@@ -369,7 +370,7 @@ void previews() {
     scale.move({0, 0}, 1.0f / 60);
     SMOKE_CHECK(scale.facing == -1 && scale.stride == 0);
     SMOKE_CHECK(ScalePreview::hitsTrunk(ScalePreview::pine));
-    SMOKE_CHECK(!Scene(scale, PreviewLighting::daylight, 0).vertices.empty());
+    SMOKE_CHECK(!scaleStudyScene(scale, PreviewLighting::daylight, 0).vertices.empty());
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "text/Language.h"
 #include "world/Cell.h"
 #include "world/Hares.h"
 #include "world/Interaction.h"
+#include "world/Narration.h"
 #include "world/Vec.h"
 
 namespace pellmoor {

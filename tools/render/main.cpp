@@ -11,6 +11,7 @@
 #include "app/render/Renderer.h"
 #include "platform/HeadlessGL.h"
 #include "platform/Png.h"
+#include "preview/PreviewScene.h"
 #include "scene/Scene.h"
 #include "view/Camera.h"
 #include "view/Exploration.h"
@@ -57,7 +58,7 @@ Scene previewScene(const RenderOptions& options) {
         study.player = options.figure;
         preview.scaleStudy = study;
     }
-    return Scene(preview);
+    return previewScene(preview);
 }
 
 void render(const RenderOptions& options) {
