@@ -53,7 +53,7 @@ void Game::draw(float width, float height) {
 void Game::drawWorld(float width, float height) {
     const double now = state.now();
     if (state.catchUp(now) > 0) updateHUD();
-    camera.viewport.size = {std::max(width / 3, 1.0f), std::max(height / 3, 1.0f)};
+    camera.viewport = PellmoorViewport::ofView(width, height);
     updateMovement();
     layoutHUD(width, height, now);
     if (followWorld) followWorld(world);
@@ -306,7 +306,7 @@ void Game::layoutHUD(float width, float height, double now) {
         return;
     }
     const float2 s = camera.screen(cellOf(*nearby));
-    layout.actionPrompt = promptFrame(width, height, {3 * s.x, 3 * s.y},
+    layout.actionPrompt = promptFrame(width, height, PellmoorViewport::pointAt(s),
                                       measure(HudLabel::actionPrompt));
 }
 

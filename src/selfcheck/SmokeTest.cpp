@@ -41,8 +41,6 @@ Camera testCamera() { return Camera{Camera::project({4, 9}, 0), PellmoorViewport
 
 Scene blankScene() { return Scene({1, 1, 1}, PellmoorViewport::standard()); }
 
-bool insideMap(Cell c) { return c.x >= 0 && c.x <= 47 && c.y >= 0 && c.y <= 47; }
-
 int64_t manhattan(Cell a, Cell b) { return std::llabs(a.x - b.x) + std::llabs(a.y - b.y); }
 
 // Group A: the four objects, their reach, hit-testing, approach routes and actions.
@@ -64,7 +62,7 @@ void worldInteractions() {
         SMOKE_CHECK(!way.empty());
         for (float2 point : way) {
             const Cell step(point);
-            SMOKE_CHECK(insideMap(step) && World::walkable(step));
+            SMOKE_CHECK(inValley(step) && World::walkable(step));
         }
         SMOKE_CHECK(isInReach(object, Cell(way.back())));
     }
@@ -205,8 +203,8 @@ std::vector<float2> positions(const Scene& scene) {
 
 std::vector<Cell> conifersOfMap() {
     std::vector<Cell> cells;
-    for (int64_t x = 0; x < 48; ++x) {
-        for (int64_t y = 0; y < 48; ++y) {
+    for (int64_t x = 0; x < valleySize; ++x) {
+        for (int64_t y = 0; y < valleySize; ++y) {
             if (World::conifer({x, y})) cells.push_back({x, y});
         }
     }

@@ -8,12 +8,9 @@ namespace pellmoor {
 
 namespace {
 
-constexpr int64_t worldSize = 48;
 constexpr int64_t minutesPerHour = 60;
 constexpr int64_t minutesPerDay = 1440;
 constexpr int64_t minutesPerSeason = 10080;
-
-bool inWorld(Cell c) { return c.x >= 0 && c.x < worldSize && c.y >= 0 && c.y < worldSize; }
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
@@ -58,8 +55,6 @@ bool orchardCorner(Cell c) { return c.x < 15 && c.y < 15; }
 constexpr int64_t channelColumn = 7;
 constexpr int64_t channelGate = 3;
 constexpr int64_t channelEnd = 13;
-
-constexpr std::array<Cell, 3> pearTrees{Cell{6, 13}, Cell{8, 12}, Cell{9, 11}};
 
 World::Conifer other(World::Conifer kind) {
     return kind == World::Conifer::pine ? World::Conifer::spruce : World::Conifer::pine;
@@ -121,7 +116,7 @@ World::Cover World::cover(Cell c) {
 }
 
 bool World::walkable(Cell c) {
-    if (!inWorld(c) || c == cellOf(WorldInteraction::hearth) ||
+    if (!inValley(c) || c == cellOf(WorldInteraction::hearth) ||
         c == cellOf(WorldInteraction::portal))
         return false;
     const Cover kind = cover(c);
@@ -134,7 +129,7 @@ bool World::trail(Cell c) { return !orchardCorner(c) && onTrailBand(c); }
 bool World::orchardBasin(Cell c) { return basinValue(c) < 0.91f; }
 
 std::optional<World::Conifer> World::conifer(Cell c) {
-    if (!inWorld(c)) return std::nullopt;
+    if (!inValley(c)) return std::nullopt;
     if (c.x < 15 && c.y >= 3 && c.y <= 14) return std::nullopt;  // the orchard corner
     // Above the orchard only the first grove's trees stand, and no trail runs there.
     const bool aboveOrchard = c.x < 15 && c.y <= 2;

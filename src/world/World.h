@@ -32,6 +32,7 @@ struct World {
         Conifer dominant;
     };
     static const std::array<Grove, 7> groves;
+    static constexpr std::array<Cell, 3> pearTrees{Cell{6, 13}, Cell{8, 12}, Cell{9, 11}};
 
     static constexpr int64_t startMinute = 6720;
     static constexpr float2 startPosition{4, 9};

@@ -161,8 +161,8 @@ TEST(SluiceTest, NoTimelineWhileClosed) {
 
 std::vector<Cell> basinCells() {
     std::vector<Cell> cells;
-    for (int64_t x = 0; x < 48; ++x)
-        for (int64_t y = 0; y < 48; ++y)
+    for (int64_t x = 0; x < valleySize; ++x)
+        for (int64_t y = 0; y < valleySize; ++y)
             if (World::orchardBasin({x, y})) cells.push_back({x, y});
     return cells;
 }
