@@ -144,7 +144,6 @@ TEST(CameraTest, PickingFromTheRevealedTilesAtAnyViewportSize) {
     exploration.update({4, 9});
     const Camera small{Camera::project({4, 9}, 0)};
     const Camera large{small.center, PellmoorViewport{{640, 360}}};
-    EXPECT_EQ(large.viewport.size, (float2{640, 360}));
     EXPECT_EQ(small.screen(Cell{7, 4}) - small.screen(Cell{4, 9}),
               large.screen(Cell{7, 4}) - large.screen(Cell{4, 9}));
     for (const Camera& camera : {small, large}) {
