@@ -8,15 +8,13 @@ namespace pellmoor {
 namespace {
 
 constexpr float3 daylight{1, 1, 1};
-constexpr float3 grassGround{0.37f, 0.41f, 0.27f};
-constexpr float3 snowGround{0.63f, 0.70f, 0.69f};
 
 float3 lightOf(PreviewLighting lighting) {
     return lighting == PreviewLighting::dusk ? Scene::duskLight : daylight;
 }
 
 float3 groundOf(PreviewLighting lighting) {
-    return lighting == PreviewLighting::snow ? snowGround : grassGround;
+    return lighting == PreviewLighting::snow ? previewSnow : previewGrass;
 }
 
 // Growth study layout, in pixels of the standard viewport.

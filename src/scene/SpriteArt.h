@@ -1,6 +1,6 @@
 #pragma once
-// The text art of the figures and the stone arch: rows of palette letters and their palettes,
-// read by the drawers and by their tests.
+// The text art of the figures and the stone arch (rows of palette letters and their palettes)
+// and the fixed colours of the other sprites, read by the drawers and by their tests.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -179,5 +179,25 @@ inline constexpr std::array<std::string_view, 26> archRows{
 };
 static_assert(rowsHaveLengths(archRows, {14, 17, 19, 20, 21, 21, 22, 22, 22, 22, 22, 22, 22,
                                          22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 23, 23, 22}));
+
+// ---- Colours of the other sprites ------------------------------------------------------------
+
+// The soft shadow under figures and objects.
+inline constexpr float3 shadowColor{0.25f, 0.23f, 0.16f};
+
+inline constexpr std::array<PaletteEntry, 3> pearTrunkPalette{{
+    {'h', {0.47f, 0.33f, 0.21f}},
+    {'d', {0.32f, 0.23f, 0.17f}},
+    {'t', {0.23f, 0.19f, 0.15f}},
+}};
+
+inline constexpr float3 pineTrunk{0.57f, 0.35f, 0.23f}, spruceTrunk{0.34f, 0.27f, 0.21f};
+inline constexpr float3 pineBase{0.28f, 0.39f, 0.25f}, spruceBase{0.19f, 0.32f, 0.28f};
+
+inline constexpr float3 iceColor{0.52f, 0.64f, 0.66f};
+inline constexpr float3 shallowColor{0.30f, 0.43f, 0.37f};
+inline constexpr float3 deepColor{0.18f, 0.34f, 0.37f};
+inline constexpr float3 rippleColor{0.63f, 0.87f, 0.68f};
+inline constexpr float3 sparkleColor{0.93f, 0.85f, 0.53f};
 
 }  // namespace pellmoor::art

@@ -9,8 +9,8 @@
 namespace pellmoor {
 namespace {
 
-constexpr float3 grass{0.37f, 0.41f, 0.27f};
-constexpr float3 snowGround{0.63f, 0.70f, 0.69f};
+constexpr float3 grass = previewGrass;
+constexpr float3 snowGround = previewSnow;
 
 std::vector<float2> positions(const Scene& scene) {
     std::vector<float2> result;

@@ -14,7 +14,7 @@
 namespace pellmoor {
 namespace {
 
-constexpr float3 shadowColor{0.25f, 0.23f, 0.16f};
+using art::shadowColor;
 
 std::vector<std::string> strings(std::initializer_list<Rows> parts) {
     std::vector<std::string> out;
