@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "preview/PreviewScene.h"
 #include "text/ComfortTexts.h"
 
 namespace pellmoor {
@@ -75,7 +76,7 @@ void Game::draw(float width, float height) {
 void Game::drawWorld(float width, float height) {
     const double now = state.now();
     if (state.catchUp(now) > 0) updateHUD();
-    camera.viewport.size = {std::max(width / 3, 1.0f), std::max(height / 3, 1.0f)};
+    camera.viewport = PellmoorViewport::ofView(width, height);
     updateMovement();
     layoutHUD(width, height, now);
     if (followWorld) followWorld(world);
@@ -103,7 +104,7 @@ void Game::drawPreview() {
     previewTick = now;
     artPreview = preview;
     if (preview.frame != shownFrame) updateHUD();
-    scene = Scene(preview);
+    scene = previewScene(preview);
 }
 
 void Game::advance(int64_t minutes) {
@@ -401,7 +402,7 @@ void Game::layoutHUD(float width, float height, double now) {
         return;
     }
     const float2 s = camera.screen(cellOf(*nearby));
-    layout.actionPrompt = promptFrame(width, height, {3 * s.x, 3 * s.y},
+    layout.actionPrompt = promptFrame(width, height, PellmoorViewport::pointAt(s),
                                       measure(HudLabel::actionPrompt));
 }
 

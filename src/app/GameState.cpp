@@ -7,9 +7,6 @@
 namespace pellmoor {
 
 namespace {
-// Minutes after the sluice opens at which the lake is back, and the pears bear fruit.
-constexpr int64_t revivedAfter = 45;
-constexpr int64_t fruitingAfter = 60;
 // A clock gone wild (a real gap this long would take two million years) catches up this much
 // at once and no more, and the minute stops where doubles still count it exactly.
 constexpr int64_t longestCatchUp = int64_t{1} << 40;
@@ -35,20 +32,14 @@ GameState::GameState(TimeSource source) : now(std::move(source)) {
 
 bool GameState::advance(int64_t n) {
     const int64_t old = world.minute;
-    bool wasRevived = false;
-    bool wasFruiting = false;
-    if (world.sluiceOpenedAt) {
-        wasRevived = old - *world.sluiceOpenedAt >= revivedAfter;
-        wasFruiting = old - *world.sluiceOpenedAt >= fruitingAfter;
-    }
+    const bool wasRevived = world.lakeRevived();
+    const bool wasFruiting = world.pearsRipe();
     world.minute = old + n;
     world.hares.advance(dayNumber(old), dayNumber(old + n));
-    if (!world.sluiceOpenedAt) return false;
-    const int64_t since = world.minute - *world.sluiceOpenedAt;
     // One step across both moments shows only the later, fuller line.
-    if (!wasFruiting && since >= fruitingAfter) {
+    if (!wasFruiting && world.pearsRipe()) {
         message = PellmoorLine::firstFruit;
-    } else if (!wasRevived && since >= revivedAfter) {
+    } else if (!wasRevived && world.lakeRevived()) {
         message = PellmoorLine::lakeRevived;
     } else {
         return false;

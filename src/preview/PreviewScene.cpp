@@ -2,22 +2,19 @@
 #include <algorithm>
 #include <array>
 
-#include "preview/Preview.h"
-#include "scene/Scene.h"
+#include "preview/PreviewScene.h"
 
 namespace pellmoor {
 namespace {
 
 constexpr float3 daylight{1, 1, 1};
-constexpr float3 grassGround{0.37f, 0.41f, 0.27f};
-constexpr float3 snowGround{0.63f, 0.70f, 0.69f};
 
 float3 lightOf(PreviewLighting lighting) {
     return lighting == PreviewLighting::dusk ? Scene::duskLight : daylight;
 }
 
 float3 groundOf(PreviewLighting lighting) {
-    return lighting == PreviewLighting::snow ? snowGround : grassGround;
+    return lighting == PreviewLighting::snow ? previewSnow : previewGrass;
 }
 
 // Growth study layout, in pixels of the standard viewport.
@@ -73,14 +70,14 @@ void scaleStudyGround(Scene& scene, float3 ground) {
 
 }  // namespace
 
-Scene::Scene(const ArtPreview& preview)
-    : Scene(preview.scaleStudy
-                ? Scene(*preview.scaleStudy, preview.lighting, preview.frame)
-                : growthStudy(preview)) {}
+Scene previewScene(const ArtPreview& preview) {
+    return preview.scaleStudy ? scaleStudyScene(*preview.scaleStudy, preview.lighting, preview.frame)
+                              : growthStudy(preview);
+}
 
-Scene::Scene(const ScalePreview& scalePreview, PreviewLighting lighting, int64_t frame)
-    : Scene(lightOf(lighting), PellmoorViewport::standard()) {
-    scaleStudyGround(*this, groundOf(lighting));
+Scene scaleStudyScene(const ScalePreview& scalePreview, PreviewLighting lighting, int64_t frame) {
+    Scene scene(lightOf(lighting), PellmoorViewport::standard());
+    scaleStudyGround(scene, groundOf(lighting));
 
     // Pine, figure and hare by depth; equal heights keep this order.
     enum class Subject { pine, figure, hare };
@@ -96,16 +93,17 @@ Scene::Scene(const ScalePreview& scalePreview, PreviewLighting lighting, int64_t
     for (const Placed& placed : subjects) {
         switch (placed.subject) {
             case Subject::pine:
-                maturePine(placed.at, lighting == PreviewLighting::snow, 0);
+                scene.maturePine(placed.at, lighting == PreviewLighting::snow, 0);
                 break;
             case Subject::figure:
-                worldPerson(placed.at, scalePreview.stride, scalePreview.facing, false);
+                scene.worldPerson(placed.at, scalePreview.stride, scalePreview.facing, false);
                 break;
             case Subject::hare:
-                hare(placed.at, GrowthStage::mature, frame, 0, false);
+                scene.hare(placed.at, GrowthStage::mature, frame, 0, false);
                 break;
         }
     }
+    return scene;
 }
 
 }  // namespace pellmoor

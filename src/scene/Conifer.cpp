@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "scene/Scene.h"
+#include "scene/SpriteArt.h"
 
 namespace pellmoor {
 
@@ -169,8 +170,8 @@ int64_t breezeShift(float weight, int64_t step, bool spruce) {
 void Scene::drawConifer(float2 at, bool winter, int64_t seed, bool spruce,
                         std::optional<int64_t> breeze, GrowthStage stage) {
     const ConiferShape s = shape(stage, spruce, seed);
-    const float3 trunk = spruce ? float3{0.34f, 0.27f, 0.21f} : float3{0.57f, 0.35f, 0.23f};
-    const float3 base = spruce ? float3{0.19f, 0.32f, 0.28f} : float3{0.28f, 0.39f, 0.25f};
+    const float3 trunk = spruce ? art::spruceTrunk : art::pineTrunk;
+    const float3 base = spruce ? art::spruceBase : art::pineBase;
     const auto f = static_cast<float>(s.trunkHeight);
 
     shadow(at, s.shadowWidth, s.shadowDepth);

@@ -9,134 +9,22 @@
 #include <string_view>
 
 #include "scene/Scene.h"
+#include "scene/SpriteArt.h"
 
 namespace pellmoor {
 
 namespace {
 
-// ---- World player --------------------------------------------------------------------------
+using namespace art;
 
-constexpr PaletteEntry worldPersonColors[] = {
-    {'k', {0.21f, 0.17f, 0.15f}}, {'f', {0.76f, 0.54f, 0.39f}}, {'h', {0.83f, 0.72f, 0.56f}},
-    {'l', {0.62f, 0.59f, 0.47f}}, {'d', {0.33f, 0.29f, 0.25f}}, {'r', {0.56f, 0.24f, 0.20f}},
-    {'m', {0.37f, 0.44f, 0.51f}}, {'c', {0.28f, 0.34f, 0.41f}}, {'t', {0.22f, 0.25f, 0.31f}},
-};
-
-// Head, coat, belt and the tops of the trousers: the same in every frame.
-constexpr std::array<std::string_view, 20> worldPersonUpper{
-    "     kkkk",
-    "   kkkkkkkk",
-    "   khhffkk",
-    "   khfffd",
-    "   khfkfd",
-    "    ffffd",
-    "     ffd",
-    "     kkd",
-    "    lllld",
-    "   lllllld",
-    "  lllllhldd",
-    " llhllhhlddd",
-    " llhllhldddd",
-    " ldhllhld ld",
-    " fdhllhld fd",
-    "   rrrrrrd",
-    "   rhrhrdd",
-    "   lllllld",
-    "   tmllmtt",
-    "   tmccctt",
-};
-
-using Legs = std::array<std::string_view, 7>;
-
-// Frames 0 and 2 are the passing pose, 1 and 3 the two strides.
-constexpr std::array<Legs, 4> walkLegs{{
-    {"   tm  ct", "   tm  ct", "   tm  ct", "   tk  tk", "   kk  kk", "   kkk kkk", "   kkk kkk"},
-    {"   tm  ct", "   tm  ct", "   tm  tk", "   tk  kk", "   kk  kkk", "   kkk kkk", "   kkk"},
-    {"   tm  ct", "   tm  ct", "   tm  ct", "   tk  tk", "   kk  kk", "   kkk kkk", "   kkk kkk"},
-    {"   tm  ct", "   tm  ct", "   tk  ct", "   kk  tk", "   kkk kk", "   kkk kkk", "       kkk"},
-}};
-
-constexpr std::array<Legs, 4> runLegs{{
-    {"   tm   mt", "   tm   mt", "   tm   mt", "   tk   kt", "   kk   kk", "  kkk   kkk",
-     "  kk     kk"},
-    {"    tmmmmt", "   tm   mt", "   tm    mt", "  tk      kt", "  kk       kt", " kkk       kk",
-     " kk        kk"},
-    {"   tm   mt", "   tm   mt", "   tm   mt", "   tk   kt", "   kk   kk", "  kkk   kkk",
-     "  kk     kk"},
-    {"    tmmmmt", "    tm  mt", "   tm    mt", "  tk      kt", "  kt       kk", "  kk      kkk",
-     "  kk      kk"},
-}};
+// ---- Sizes ---------------------------------------------------------------------------------
 
 constexpr size_t worldPersonRows = worldPersonUpper.size() + std::tuple_size_v<Legs>;
 constexpr size_t worldPersonMirrorWidth = 15;
 
-// ---- Preview player ------------------------------------------------------------------------
-
-constexpr PaletteEntry previewPersonColors[] = {
-    {'k', {0.22f, 0.17f, 0.16f}}, {'d', {0.25f, 0.18f, 0.16f}}, {'f', {0.85f, 0.64f, 0.45f}},
-    {'l', {0.75f, 0.70f, 0.56f}}, {'t', {0.63f, 0.57f, 0.47f}}, {'r', {0.56f, 0.25f, 0.21f}},
-    {'s', {0.41f, 0.38f, 0.32f}},
-};
-
-// Rows 0 to 6 and 9 to 10; the arms between them swing with the frame.
-constexpr std::array<std::string_view, 7> previewHead{
-    "   kkk", "  kkkkd", "  kffkd", "  kffd", "  lll", " lllsll", " tlrslt",
-};
-constexpr std::array<std::string_view, 2> previewHips{"  llsd", "  rrrd"};
-
-using Arms = std::array<std::string_view, 2>;
-constexpr std::array<Arms, 4> previewArms{{
-    {" tlrslt", " flrsld"},
-    {" tlrslt", "  lrsltf"},
-    {" tlrslt", " flrsld"},
-    {"l lrsld", " flrsld"},
-}};
-
-using PreviewLegs = std::array<std::string_view, 4>;
-constexpr PreviewLegs previewPassing{"  l sd", "  s sd", "  d d", " kk kk"};
-constexpr std::array<PreviewLegs, 4> previewWalkLegs{{
-    previewPassing,
-    {"  lls", "  lsdd", "  dk  d", "  k   kk"},
-    previewPassing,
-    {"  sls", " dds", " d  dk", "kk   k"},
-}};
-constexpr std::array<PreviewLegs, 4> previewRunLegs{{
-    previewPassing,
-    {"  llsd", " ls  dd", "dk    dk", "k      kk"},
-    previewPassing,
-    {"  slsd", "dds  sd", "k     d", "     kk"},
-}};
-
 constexpr size_t previewRows =
     previewHead.size() + std::tuple_size_v<Arms> + previewHips.size() + std::tuple_size_v<PreviewLegs>;
 constexpr size_t previewMirrorWidth = 9;
-
-// ---- Hare ----------------------------------------------------------------------------------
-
-constexpr PaletteEntry hareColors[] = {
-    {'h', {0.73f, 0.57f, 0.39f}},    {'m', {0.57f, 0.41f, 0.28f}},
-    {'d', {0.3534f, 0.2542f, 0.1736f}}, {'s', {0.79f, 0.71f, 0.52f}},
-    {'k', {0.16f, 0.14f, 0.12f}},
-};
-
-constexpr std::string_view youngHare[] = {
-    "     h h", "     hhd", "  hhmmhd", " hmmmkmhd", "smmmmdssd", " ddddddd",
-};
-constexpr std::string_view juvenileHare[] = {
-    "      h  h", "      hmhd",  "   hhhhmhd", "  hhmmmmmhd",
-    " hmmmhkmhhd", "smmmmmdssdd", " dmmmdd ddd", "  dddddd",
-};
-constexpr std::string_view matureHare[] = {
-    "        h  h",  "        hk hd",  "        hmmhd",
-    "    hhhhhhmmd", "  hhmmmmhmkhd", " hmmmhmmmmsdk",
-    "smmmhmdmdssdd", "sdmmmddd  ddk", "  dddddk",
-};
-
-constexpr size_t widest(Rows rows) {
-    size_t width = 0;
-    for (std::string_view row : rows) width = std::max(width, row.size());
-    return width;
-}
 
 // A stage's art and its anchor column: the column over the hare's foot point, which is also
 // the width of its shadow.

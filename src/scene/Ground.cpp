@@ -5,7 +5,7 @@ namespace pellmoor {
 
 namespace {
 
-constexpr int64_t mapEdge = 47;
+constexpr int64_t mapEdge = valleySize - 1;
 constexpr float skirtDepth = 4;
 
 float3 minus(float3 c, float s) { return {c.x - s, c.y - s, c.z - s}; }

@@ -3,16 +3,11 @@
 #include <array>
 
 #include "scene/Scene.h"
+#include "scene/SpriteArt.h"
 
 namespace pellmoor {
 
 namespace {
-
-constexpr std::array<PaletteEntry, 3> trunkPalette{{
-    {'h', {0.47f, 0.33f, 0.21f}},
-    {'d', {0.32f, 0.23f, 0.17f}},
-    {'t', {0.23f, 0.19f, 0.15f}},
-}};
 
 // The straight part of the trunk, repeated down to the root flare.
 constexpr std::string_view shaft = "         hddt";
@@ -81,7 +76,7 @@ void Scene::tree(float2 at, Season season, bool fruit, int64_t variant) {
     // The shadow stays on the cell; only the tree itself is nudged by the variant.
     shadow(at, 12, 4);
     const float x = at.x + static_cast<float>(variant);
-    stamp(trunkRows, trunkPalette, {x - 13, at.y - 30});
+    stamp(trunkRows, art::pearTrunkPalette, {x - 13, at.y - 30});
     if (season == Season::winter && !fruit) return;
 
     const float3 m = crownBases[static_cast<size_t>(season)];

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "scene/Scene.h"
+#include "scene/SpriteArt.h"
 
 namespace pellmoor {
 
@@ -101,7 +102,7 @@ void Scene::shadow(float2 at, float width, float depth) {
     // The top, bottom and right points sit one art pixel off centre, as the sprites expect.
     const float2 left{cx - width, cy}, top{cx + 1, cy - depth}, right{cx + width, cy - 1},
         bottom{cx + 1, cy + depth};
-    appendQuad(*this, left, top, right, bottom, shaded(*this, {0.25f, 0.23f, 0.16f}, true, 1));
+    appendQuad(*this, left, top, right, bottom, shaded(*this, art::shadowColor, true, 1));
 }
 
 void Scene::quad(float2 a, float2 b, float2 c, float2 d, float3 color, bool lit, float alpha) {

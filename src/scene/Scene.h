@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "preview/Preview.h"
 #include "view/Camera.h"
 #include "world/Hares.h"
 #include "world/Vec.h"
@@ -73,10 +72,6 @@ struct Scene {
     // The same, rebuilt into this scene's storage (no allocation once warm).
     void composeWorld(const World& world, int64_t frame, const Camera& camera,
                       std::span<const Cell> cells, float stride, int64_t facing, bool running);
-
-    // The artist views.
-    explicit Scene(const ArtPreview& preview);
-    Scene(const ScalePreview& scalePreview, PreviewLighting lighting, int64_t frame);
 
     // Primitives.
     void rect(float2 position, float width, float height, float3 color, bool lit);

@@ -2,16 +2,13 @@
 #include <array>
 
 #include "scene/Scene.h"
+#include "scene/SpriteArt.h"
 
 namespace pellmoor {
 
 namespace {
 
-constexpr float3 iceColor{0.52f, 0.64f, 0.66f};
-constexpr float3 shallowColor{0.30f, 0.43f, 0.37f};
-constexpr float3 deepColor{0.18f, 0.34f, 0.37f};
-constexpr float3 rippleColor{0.63f, 0.87f, 0.68f};
-constexpr float3 sparkleColor{0.93f, 0.85f, 0.53f};
+using art::deepColor, art::iceColor, art::rippleColor, art::shallowColor, art::sparkleColor;
 // The larger ripple first; the smaller one overlaps it and brightens the centre.
 constexpr std::array<float, 2> rippleScales{1, 0.65f};
 

@@ -13,7 +13,6 @@ namespace pellmoor {
 namespace {
 
 constexpr Cell inletCell{7, 2};
-constexpr std::array<Cell, 3> pearTrees{Cell{6, 13}, Cell{8, 12}, Cell{9, 11}};
 constexpr std::array<Cell, 3> stakeCells{Cell{5, 8}, Cell{6, 7}, Cell{6, 8}};
 // Beyond this many cells from the player hares are not drawn.
 constexpr float hareRange = 9;
@@ -45,11 +44,8 @@ float cellDistance(Cell c, Cell player) {
 bool isPond(Cell c) { return c.y == 1 && c.x >= 6 && c.x <= 8; }
 
 // The valley's geography is a pure function of the cell, so every frame would work out the
-// same heights, covers and trees again: they are worked out once, on first use, for the 48 x 48
-// cells and the 49 x 49 tile corners between them. Cells outside the valley are computed.
-constexpr int64_t valleySize = 48;
-
-bool inValley(Cell c) { return c.x >= 0 && c.x < valleySize && c.y >= 0 && c.y < valleySize; }
+// same heights, covers and trees again: they are worked out once, on first use, for the valley's
+// cells and the tile corners between them. Cells outside the valley are computed.
 
 struct CellFacts {
     float height;  // elevation at the cell's centre
@@ -175,7 +171,7 @@ void drawScenery(Scene& scene, const FrameValues& f, const GroundCell& g) {
         scene.artScale = 1;
         scene.maturePine(a, winter, g.seed);
         scene.artScale = 2;
-    } else if (std::ranges::find(pearTrees, c) != pearTrees.end()) {
+    } else if (std::ranges::find(World::pearTrees, c) != World::pearTrees.end()) {
         // Bare winter trees until the revived lake has fed them for an hour.
         scene.tree(a, f.revived ? f.season : Season::winter, f.revived, c.x % 3 - 1);
     }
@@ -247,7 +243,6 @@ void Scene::composeWorld(const World& world, int64_t frame, const Camera& camera
     artScale = 1;
     if (cells.empty()) return;
 
-    const std::optional<int64_t> opened = world.sluiceOpenedAt;
     FrameValues f{.world = world,
                   .camera = camera,
                   .frame = frame,
@@ -255,7 +250,7 @@ void Scene::composeWorld(const World& world, int64_t frame, const Camera& camera
                   .day = dayNumber(world.minute),
                   .nearby = world.nearbyInteraction(),
                   .player = world.player(),
-                  .revived = opened && world.minute - *opened >= 60};
+                  .revived = world.pearsRipe()};
     groupNearHares(f);
     for (const Cell c : cells) drawCell(*this, f, c, stride, facing, running);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "preview/Preview.h"
+#include "preview/PreviewScene.h"
 #include "scene/Scene.h"
 #include "text/Language.h"
 #include "view/Camera.h"
@@ -15,12 +16,16 @@
 namespace pellmoor {
 namespace {
 
-// Thrown by a failed check; ends the run.
-struct CheckFailed {};
+// Thrown by a failed check; ends the run and says which check it was.
+struct CheckFailed {
+    const char* condition;
+    int line;
+};
 
-void check(bool condition) {
-    if (!condition) throw CheckFailed{};
-}
+// The condition's own text names the check in the report, and its line tells apart two
+// checks that read alike.
+// Variadic so that a condition may hold braces with commas.
+#define SMOKE_CHECK(...) ((__VA_ARGS__) ? void() : throw CheckFailed{#__VA_ARGS__, __LINE__})
 
 constexpr Cell start{4, 9};
 
@@ -36,67 +41,61 @@ Camera testCamera() { return Camera{Camera::project({4, 9}, 0), PellmoorViewport
 
 Scene blankScene() { return Scene({1, 1, 1}, PellmoorViewport::standard()); }
 
-bool insideMap(Cell c) { return c.x >= 0 && c.x <= 47 && c.y >= 0 && c.y <= 47; }
-
 int64_t manhattan(Cell a, Cell b) { return std::llabs(a.x - b.x) + std::llabs(a.y - b.y); }
-
-bool inFruit(const World& w) {
-    return w.sluiceOpenedAt && w.minute - *w.sluiceOpenedAt > 59;
-}
 
 // Group A: the four objects, their reach, hit-testing, approach routes and actions.
 void worldInteractions() {
     World w = startingWorld();
-    check(w.nearbyInteraction() == WorldInteraction::hearth);
-    check(isInReach(WorldInteraction::hearth, start));
-    check(!isInReach(WorldInteraction::portal, start));
+    SMOKE_CHECK(w.nearbyInteraction() == WorldInteraction::hearth);
+    SMOKE_CHECK(isInReach(WorldInteraction::hearth, start));
+    SMOKE_CHECK(!isInReach(WorldInteraction::portal, start));
 
     const Exploration e = freshExploration();
     const Camera c = testCamera();
     for (WorldInteraction object : allInteractions) {
         const Cell cell = cellOf(object);
         const float2 p = c.screen(cell);
-        check(!c.interaction(p, {}));
-        check(c.interaction(p, {cell}) == object);
+        SMOKE_CHECK(!c.interaction(p, {}));
+        SMOKE_CHECK(c.interaction(p, {cell}) == object);
         if (isInReach(object, start)) continue;
         const std::vector<float2> way = e.approach(object, start);
-        check(!way.empty());
+        SMOKE_CHECK(!way.empty());
         for (float2 point : way) {
             const Cell step(point);
-            check(insideMap(step) && World::walkable(step));
+            SMOKE_CHECK(inValley(step) && World::walkable(step));
         }
-        check(isInReach(object, Cell(way.back())));
+        SMOKE_CHECK(isInReach(object, Cell(way.back())));
     }
 
     w.position = {7, 4};
-    check(w.nearbyInteraction() == WorldInteraction::sluice);
-    check(isInReach(WorldInteraction::sluice, w.player()));
-    check(w.openSluice());
-    check(isInReach(WorldInteraction::sluice, w.player()));
-    check(!w.openSluice());
-    check(w.sluiceOpenedAt == 6720);
+    SMOKE_CHECK(w.nearbyInteraction() == WorldInteraction::sluice);
+    SMOKE_CHECK(isInReach(WorldInteraction::sluice, w.player()));
+    SMOKE_CHECK(w.openSluice());
+    SMOKE_CHECK(isInReach(WorldInteraction::sluice, w.player()));
+    SMOKE_CHECK(!w.openSluice());
+    SMOKE_CHECK(w.sluiceOpenedAt == 6720);
 
     w.position = {8, 11};
-    check(isInReach(WorldInteraction::pear, w.player()));
-    check(w.sluiceOpenedAt.has_value());
-    check(!inFruit(w));
-    check(w.interact(WorldInteraction::pear) == PellmoorLine::oldPear);
-    check(World::orchardBasin({7, 14}));
-    check(!w.lakeHasWater({7, 14}));
+    SMOKE_CHECK(isInReach(WorldInteraction::pear, w.player()));
+    SMOKE_CHECK(w.sluiceOpenedAt.has_value());
+    SMOKE_CHECK(!w.pearsRipe());
+    SMOKE_CHECK(w.interact(WorldInteraction::pear) == PellmoorLine::oldPear);
+    SMOKE_CHECK(World::orchardBasin({7, 14}));
+    SMOKE_CHECK(!w.lakeHasWater({7, 14}));
     w.minute = 6731;
-    check(w.lakeHasWater({7, 14}));
-    check(World::orchardBasin({11, 15}));
-    check(!w.lakeHasWater({11, 15}));
+    SMOKE_CHECK(w.lakeHasWater({7, 14}));
+    SMOKE_CHECK(World::orchardBasin({11, 15}));
+    SMOKE_CHECK(!w.lakeHasWater({11, 15}));
     w.minute = 6765;
-    check(w.lakeHasWater({11, 15}));
-    check(!inFruit(w));
+    SMOKE_CHECK(w.lakeHasWater({11, 15}));
+    SMOKE_CHECK(!w.pearsRipe());
     w.minute = 6779;
-    check(!inFruit(w));
-    check(w.interact(WorldInteraction::pear) == PellmoorLine::oldPear);
+    SMOKE_CHECK(!w.pearsRipe());
+    SMOKE_CHECK(w.interact(WorldInteraction::pear) == PellmoorLine::oldPear);
     w.minute = 6780;
-    check(inFruit(w));
-    check(isInReach(WorldInteraction::pear, w.player()));
-    check(w.interact(WorldInteraction::pear) == PellmoorLine::ripePear);
+    SMOKE_CHECK(w.pearsRipe());
+    SMOKE_CHECK(isInReach(WorldInteraction::pear, w.player()));
+    SMOKE_CHECK(w.interact(WorldInteraction::pear) == PellmoorLine::ripePear);
 }
 
 // Group B: key names read from three keyboard layouts.
@@ -112,13 +111,13 @@ void physicalKeyHints(const SmokeTestPlatform& platform) {
     }};
     for (const Row& row : rows) {
         const std::optional<ShortcutLabels> labels = platform.keyLabels(row.layout);
-        check(labels.has_value());
-        check(labels->movement == row.labels.movement);
-        check(labels->interaction == row.labels.interaction);
-        check(labels->waitHour == row.labels.waitHour);
-        check(labels->waitDay == row.labels.waitDay);
+        SMOKE_CHECK(labels.has_value());
+        SMOKE_CHECK(labels->movement == row.labels.movement);
+        SMOKE_CHECK(labels->interaction == row.labels.interaction);
+        SMOKE_CHECK(labels->waitHour == row.labels.waitHour);
+        SMOKE_CHECK(labels->waitDay == row.labels.waitDay);
         for (PellmoorLanguage language : allLanguages) {
-            check(controls(language, *labels).find(labels->movement) != std::string::npos);
+            SMOKE_CHECK(controls(language, *labels).find(labels->movement) != std::string::npos);
         }
     }
 }
@@ -137,8 +136,8 @@ std::vector<float> hareXs(GrowthStage stage, bool facingLeft, float sign) {
 void hares() {
     World h = startingWorld();
     HarePopulation& population = h.hares;
-    check(population.animals.size() == 6);
-    for (const Hare& hare : population.animals) check(4 - hare.bornOn >= 5);
+    SMOKE_CHECK(population.animals.size() == 6);
+    for (const Hare& hare : population.animals) SMOKE_CHECK(4 - hare.bornOn >= 5);
 
     std::vector<float2> initial;
     for (const Hare& hare : population.animals) initial.push_back(hare.position);
@@ -146,36 +145,36 @@ void hares() {
     for (int i = 0; i < 80; ++i) {
         const std::vector<Hare> before = population.animals;
         population.update(0.05f, start);
-        check(population.animals.size() == before.size());
+        SMOKE_CHECK(population.animals.size() == before.size());
         for (size_t k = 0; k < before.size(); ++k) {
             const Hare& now = population.animals[k];
             const float2 delta = now.position - before[k].position;
             if (delta.x == 0 && delta.y == 0) {
-                check(now.facingLeft == before[k].facingLeft);
+                SMOKE_CHECK(now.facingLeft == before[k].facingLeft);
                 continue;
             }
-            check(now.facingLeft == (delta.y > delta.x));
+            SMOKE_CHECK(now.facingLeft == (delta.y > delta.x));
             (now.facingLeft ? sawLeft : sawRight) = true;
         }
     }
-    check(sawLeft && sawRight);
+    SMOKE_CHECK(sawLeft && sawRight);
 
     for (GrowthStage stage : allGrowthStages) {
         const std::vector<float> left = hareXs(stage, true, 1);
         const std::vector<float> right = hareXs(stage, false, -1);
-        check(!left.empty() && left.size() == right.size());
-        for (size_t i = 0; i < left.size(); ++i) check(std::fabs(left[i] - right[i]) <= 0.0001f);
+        SMOKE_CHECK(!left.empty() && left.size() == right.size());
+        for (size_t i = 0; i < left.size(); ++i) SMOKE_CHECK(std::fabs(left[i] - right[i]) <= 0.0001f);
     }
 
     bool moved = false;
     for (size_t k = 0; k < population.animals.size(); ++k) {
         const Hare& hare = population.animals[k];
         moved = moved || !(hare.position == initial[k]);
-        check(HarePopulation::habitat(Cell(hare.position)));
-        check(HarePopulation::habitat(hare.destination));
+        SMOKE_CHECK(HarePopulation::habitat(Cell(hare.position)));
+        SMOKE_CHECK(HarePopulation::habitat(hare.destination));
     }
-    check(moved);
-    check(population.animals.size() == 6);
+    SMOKE_CHECK(moved);
+    SMOKE_CHECK(population.animals.size() == 6);
 
     h.minute = 21120;
     population.advance(13, 14);
@@ -183,16 +182,16 @@ void hares() {
     for (const Hare& hare : population.animals) {
         if (hare.bornOn >= 13) newborns.push_back(hare);
     }
-    check(newborns.size() == 3);
+    SMOKE_CHECK(newborns.size() == 3);
     h.minute = 24000;
-    for (const Hare& hare : newborns) check(growthStage(hare.bornOn, dayNumber(h.minute)) == GrowthStage::juvenile);
+    for (const Hare& hare : newborns) SMOKE_CHECK(growthStage(hare.bornOn, dayNumber(h.minute)) == GrowthStage::juvenile);
     h.minute = 28320;
     population.advance(16, 19);
-    for (const Hare& hare : newborns) check(growthStage(hare.bornOn, 19) == GrowthStage::mature);
+    for (const Hare& hare : newborns) SMOKE_CHECK(growthStage(hare.bornOn, 19) == GrowthStage::mature);
 
     h.minute += 161280;
     population.advance(19, dayNumber(h.minute));
-    check(population.animals.size() == 12);
+    SMOKE_CHECK(population.animals.size() == 12);
 }
 
 std::vector<float2> positions(const Scene& scene) {
@@ -204,8 +203,8 @@ std::vector<float2> positions(const Scene& scene) {
 
 std::vector<Cell> conifersOfMap() {
     std::vector<Cell> cells;
-    for (int64_t x = 0; x < 48; ++x) {
-        for (int64_t y = 0; y < 48; ++y) {
+    for (int64_t x = 0; x < valleySize; ++x) {
+        for (int64_t y = 0; y < valleySize; ++y) {
             if (World::conifer({x, y})) cells.push_back({x, y});
         }
     }
@@ -220,58 +219,58 @@ size_t countKind(const std::vector<Cell>& cells, Cell around, int64_t reach, Wor
 
 // Group D, first half: narration, navigation, picking, terrain and the groves.
 void navigationAndTerrain(World& W, Exploration& X) {
-    check(seasonName(PellmoorLanguage::ukrainian, Season::autumn) == "Осінь");
-    check(text(PellmoorLine::arrival, PellmoorLanguage::english).find("orchard") != std::string::npos);
-    check(text(PellmoorLine::arrival, PellmoorLanguage::ukrainian).find("саду") != std::string::npos);
+    SMOKE_CHECK(seasonName(PellmoorLanguage::ukrainian, Season::autumn) == "Осінь");
+    SMOKE_CHECK(text(PellmoorLine::arrival, PellmoorLanguage::english).find("orchard") != std::string::npos);
+    SMOKE_CHECK(text(PellmoorLine::arrival, PellmoorLanguage::ukrainian).find("саду") != std::string::npos);
 
-    check(!W.openSluice());
+    SMOKE_CHECK(!W.openSluice());
 
     const std::vector<float2> toSluice = X.route(start, {7, 4});
-    check(!toSluice.empty() && toSluice.back() == float2{7, 4});
+    SMOKE_CHECK(!toSluice.empty() && toSluice.back() == float2{7, 4});
 
     const Camera K = testCamera();
     const float2 sluiceSide = K.screen(Cell{7, 4});
-    check(K.pick(sluiceSide, X.visible) == Cell(7, 4));
-    check(K.pick(sluiceSide + float2{10, 0}, X.visible) == Cell(7, 4));
+    SMOKE_CHECK(K.pick(sluiceSide, X.visible) == Cell(7, 4));
+    SMOKE_CHECK(K.pick(sluiceSide + float2{10, 0}, X.visible) == Cell(7, 4));
 
     const PellmoorViewport wide{{640, 360}};
-    check(wide.size == float2{640, 360});
+    SMOKE_CHECK(wide.size == float2{640, 360});
     const Camera K2{K.center, wide};
-    check(K2.screen(Cell{7, 4}) - K2.screen(Cell{4, 9}) == K.screen(Cell{7, 4}) - K.screen(Cell{4, 9}));
-    check(K2.pick(K2.screen(Cell{7, 4}), X.visible) == Cell(7, 4));
-    check(wide.clip({640, 360}) == float2{1, -1});
+    SMOKE_CHECK(K2.screen(Cell{7, 4}) - K2.screen(Cell{4, 9}) == K.screen(Cell{7, 4}) - K.screen(Cell{4, 9}));
+    SMOKE_CHECK(K2.pick(K2.screen(Cell{7, 4}), X.visible) == Cell(7, 4));
+    SMOKE_CHECK(wide.clip({640, 360}) == float2{1, -1});
 
     Scene pine = blankScene();
     pine.maturePine({180, 120}, false, 0);
-    check(!pine.vertices.empty());
+    SMOKE_CHECK(!pine.vertices.empty());
     const auto [low, high] = std::minmax_element(
         pine.vertices.begin(), pine.vertices.end(),
         [](const Vertex& a, const Vertex& b) { return a.position.y < b.position.y; });
-    check((high->position.y - low->position.y) * 102 >= 100);
+    SMOKE_CHECK((high->position.y - low->position.y) * 102 >= 100);
 
-    check(World::cover({11, 15}) == World::Cover::deepWater && !World::walkable({11, 15}));
-    check(World::walkable({7, 3}));
-    check(World::cover({7, 1}) == World::Cover::deepWater && !World::walkable({7, 1}));
+    SMOKE_CHECK(World::cover({11, 15}) == World::Cover::deepWater && !World::walkable({11, 15}));
+    SMOKE_CHECK(World::walkable({7, 3}));
+    SMOKE_CHECK(World::cover({7, 1}) == World::Cover::deepWater && !World::walkable({7, 1}));
 
     const std::array neighbours = Cell{7, 13}.neighbors();
-    check(std::find(neighbours.begin(), neighbours.end(), Cell{7, 14}) != neighbours.end());
-    check(!W.lakeHasWater({11, 15}));
+    SMOKE_CHECK(std::find(neighbours.begin(), neighbours.end(), Cell{7, 14}) != neighbours.end());
+    SMOKE_CHECK(!W.lakeHasWater({11, 15}));
     for (int64_t y = 3; y < 13; ++y) {
-        check(World::elevation({7, float(y + 1)}) < World::elevation({7, float(y)}));
+        SMOKE_CHECK(World::elevation({7, float(y + 1)}) < World::elevation({7, float(y)}));
     }
 
     const std::array<float2, 4> upper = K.corners({7, 5});
     const std::array<float2, 4> lower = K.corners({8, 6});
-    check(upper[2] == lower[0]);
+    SMOKE_CHECK(upper[2] == lower[0]);
     const std::array<Cell, 1> single{Cell{7, 5}};
-    check(K.pick(K.screen(Cell{7, 5}), single) == Cell(7, 5));
-    check(World::cover({11, 11}) == World::Cover::marsh);
+    SMOKE_CHECK(K.pick(K.screen(Cell{7, 5}), single) == Cell(7, 5));
+    SMOKE_CHECK(World::cover({11, 11}) == World::Cover::marsh);
 
     const std::vector<Cell> conifers = conifersOfMap();
-    check(std::any_of(conifers.begin(), conifers.end(), [](Cell c) { return World::conifer(c) == World::Conifer::pine; }));
-    check(std::any_of(conifers.begin(), conifers.end(), [](Cell c) { return World::conifer(c) == World::Conifer::spruce; }));
-    for (Cell c : conifers) check(World::walkable(c));
-    check(!World::walkable({8, 12}));
+    SMOKE_CHECK(std::any_of(conifers.begin(), conifers.end(), [](Cell c) { return World::conifer(c) == World::Conifer::pine; }));
+    SMOKE_CHECK(std::any_of(conifers.begin(), conifers.end(), [](Cell c) { return World::conifer(c) == World::Conifer::spruce; }));
+    for (Cell c : conifers) SMOKE_CHECK(World::walkable(c));
+    SMOKE_CHECK(!World::walkable({8, 12}));
 
     Exploration Y;
     const Cell grove{18, 8};
@@ -279,17 +278,17 @@ void navigationAndTerrain(World& W, Exploration& X) {
     const auto spruce = std::find_if(conifers.begin(), conifers.end(), [&](Cell c) {
         return c != grove && manhattan(c, grove) <= 4 && World::conifer(c) == World::Conifer::spruce;
     });
-    check(spruce != conifers.end());
+    SMOKE_CHECK(spruce != conifers.end());
     const std::vector<float2> toSpruce = Y.route(grove, *spruce);
-    check(!toSpruce.empty() && Cell(toSpruce.back()) == *spruce);
-    for (Cell c : conifers) check(World::cover(c) == World::Cover::ground && !World::trail(c));
+    SMOKE_CHECK(!toSpruce.empty() && Cell(toSpruce.back()) == *spruce);
+    for (Cell c : conifers) SMOKE_CHECK(World::cover(c) == World::Cover::ground && !World::trail(c));
 
-    check(countKind(conifers, {8, 1}, 3, World::Conifer::pine) >= 3);
-    check(countKind(conifers, grove, 4, World::Conifer::spruce) >= 3);
+    SMOKE_CHECK(countKind(conifers, {8, 1}, 3, World::Conifer::pine) >= 3);
+    SMOKE_CHECK(countKind(conifers, grove, 4, World::Conifer::spruce) >= 3);
 
     const std::vector<float2> aroundHearth = X.route({5, 10}, {3, 10});
-    check(aroundHearth.size() == 4);
-    for (float2 p : aroundHearth) check(Cell(p) != Cell(4, 10));
+    SMOKE_CHECK(aroundHearth.size() == 4);
+    for (float2 p : aroundHearth) SMOKE_CHECK(Cell(p) != Cell(4, 10));
 }
 
 // Group D, second half: audio, proximity, fruit through winter and the chunk reload.
@@ -303,9 +302,9 @@ bool audioAndSeasons(const SmokeTestPlatform& platform, World& W, Exploration& X
     const float nearWater = platform.waterGain(W);
     W.position = {4, 9};
     const float atStart = platform.waterGain(W);
-    check(!W.sluiceOpenedAt && nearWater > atStart);
+    SMOKE_CHECK(!W.sluiceOpenedAt && nearWater > atStart);
     W.position = {7, 4};
-    check(W.openSluice());
+    SMOKE_CHECK(W.openSluice());
 
     struct Step {
         int64_t minute, fromDay, throughDay;
@@ -313,81 +312,88 @@ bool audioAndSeasons(const SmokeTestPlatform& platform, World& W, Exploration& X
     for (Step s : {Step{6780, 4, 4}, Step{7200, 4, 5}, Step{8640, 5, 6}, Step{10080, 6, 7}}) {
         W.minute = s.minute;
         W.hares.advance(s.fromDay, s.throughDay);
-        check(W.sluiceOpenedAt && W.minute - *W.sluiceOpenedAt >= 60);
+        SMOKE_CHECK(W.pearsRipe());
     }
     const Scene winter(W, 0, testCamera(), X.visible, 0, 1, false);
-    check(!winter.vertices.empty());
+    SMOKE_CHECK(!winter.vertices.empty());
 
     const Cell far{43, 43};
     auto contains = [](const std::vector<Cell>& cells, Cell c) {
         return std::find(cells.begin(), cells.end(), c) != cells.end();
     };
-    check(!X.seen.contains(far));
+    SMOKE_CHECK(!X.seen.contains(far));
     X.update(far);
-    check(X.seen.contains(start) && contains(X.visible, far) && !contains(X.visible, start));
+    SMOKE_CHECK(X.seen.contains(start) && contains(X.visible, far) && !contains(X.visible, start));
     X.update(start);
-    check(contains(X.visible, start) && X.seen.contains(far));
+    SMOKE_CHECK(contains(X.visible, start) && X.seen.contains(far));
     return true;
 }
 
 // Group D, the previews: playback, crowns in the breeze, stages and the scale study.
 void previews() {
     ArtPreview study;
-    const std::vector<float2> first = positions(Scene(study));
+    const std::vector<float2> first = positions(previewScene(study));
 
     ArtPreview paused = study;
     paused.frame = 47;
     paused.playing = false;
     paused.update(1);
-    check(paused.frame == 47);
+    SMOKE_CHECK(paused.frame == 47);
 
     ArtPreview playing = study;
     playing.update(1);
-    check(playing.frame == 12);
-    const std::vector<float2> later = positions(Scene(playing));
-    check(later.size() == first.size() && later != first);
+    SMOKE_CHECK(playing.frame == 12);
+    const std::vector<float2> later = positions(previewScene(playing));
+    SMOKE_CHECK(later.size() == first.size() && later != first);
     for (int64_t step = 0; step < 48; ++step) {
-        check(breezeShift(0, step, false) == 0);
-        check(breezeShift(0, step, true) == 0);
+        SMOKE_CHECK(breezeShift(0, step, false) == 0);
+        SMOKE_CHECK(breezeShift(0, step, true) == 0);
     }
 
     std::array<std::vector<float2>, 3> stages;
     for (size_t i = 0; i < allGrowthStages.size(); ++i) {
         ArtPreview staged;
         staged.stage = allGrowthStages[i];
-        stages[i] = positions(Scene(staged));
+        stages[i] = positions(previewScene(staged));
     }
-    check(stages[0] != stages[1] && stages[1] != stages[2]);
-    check(next(GrowthStage::mature, 1) == GrowthStage::young);
-    check(next(GrowthStage::young, -1) == GrowthStage::mature);
+    SMOKE_CHECK(stages[0] != stages[1] && stages[1] != stages[2]);
+    SMOKE_CHECK(next(GrowthStage::mature, 1) == GrowthStage::young);
+    SMOKE_CHECK(next(GrowthStage::young, -1) == GrowthStage::mature);
 
     ScalePreview scale;
     for (int i = 0; i < 60; ++i) scale.move({1, 0}, 1.0f / 60);
-    check(scale.player.x > 133 && !ScalePreview::hitsTrunk(scale.player) && scale.facing == 1);
+    SMOKE_CHECK(scale.player.x > 133 && !ScalePreview::hitsTrunk(scale.player) && scale.facing == 1);
     scale.move({-1, 0}, 1.0f / 60);
-    check(scale.facing == -1);
+    SMOKE_CHECK(scale.facing == -1);
     scale.move({0, 0}, 1.0f / 60);
-    check(scale.facing == -1 && scale.stride == 0);
-    check(ScalePreview::hitsTrunk(ScalePreview::pine));
-    check(!Scene(scale, PreviewLighting::daylight, 0).vertices.empty());
+    SMOKE_CHECK(scale.facing == -1 && scale.stride == 0);
+    SMOKE_CHECK(ScalePreview::hitsTrunk(ScalePreview::pine));
+    SMOKE_CHECK(!scaleStudyScene(scale, PreviewLighting::daylight, 0).vertices.empty());
 }
 
 }  // namespace
 
 bool runSmokeTest(const SmokeTestPlatform& platform, std::ostream& out, std::ostream& err) {
+    // The group under way, for the report of a failed check.
+    std::string_view group = "world interactions";
     try {
         worldInteractions();
         out << "World interaction focus, hit-testing, approach, and object actions passed.\n" << std::flush;
+        group = "physical key hints";
         physicalKeyHints(platform);
         out << "English and Ukrainian physical key hints passed.\n" << std::flush;
+        group = "hares";
         hares();
         out << "Hare movement, facing, habitat, growth, spring births, and population cap passed.\n"
             << std::flush;
 
         World W = startingWorld();
         Exploration X = freshExploration();
+        group = "navigation and terrain";
         navigationAndTerrain(W, X);
+        group = "seasons and sound";
         if (!audioAndSeasons(platform, W, X, err)) return false;
+        group = "previews";
         previews();
         out << "Scale preview movement and trunk collision passed.\n"
             << "Growth preview stages passed.\n"
@@ -396,7 +402,9 @@ bool runSmokeTest(const SmokeTestPlatform& platform, std::ostream& out, std::ost
                "narration, and audio assets and proximity passed.\n"
             << std::flush;
         return true;
-    } catch (const CheckFailed&) {
+    } catch (const CheckFailed& failed) {
+        err << "Self-check failed in the " << group << ": " << failed.condition << " (line " << failed.line
+            << ")\n";
         return false;
     }
 }

@@ -24,8 +24,8 @@ struct SmokeTestPlatform {
 };
 
 // Runs every check in order and prints the report lines to `out` as their groups pass.
-// Stops at the first failed check and returns false; an audio error's description goes
-// to `err`.
+// Stops at the first failed check and returns false; `err` then gets one line naming the
+// group and the check that failed, or the audio error's description.
 bool runSmokeTest(const SmokeTestPlatform& platform, std::ostream& out, std::ostream& err);
 
 }  // namespace pellmoor

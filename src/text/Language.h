@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "text/ShortcutLabels.h"
+#include "world/Narration.h"
 
 namespace pellmoor {
 
@@ -14,24 +15,6 @@ enum class WorldInteraction;
 
 enum class PellmoorLanguage { english, ukrainian };
 inline constexpr std::array allLanguages{PellmoorLanguage::english, PellmoorLanguage::ukrainian};
-
-// The narration lines, in their fixed order.
-enum class PellmoorLine {
-    arrival,
-    sluiceOpened,
-    sluiceAlreadyOpen,
-    lakeRevived,
-    firstFruit,
-    hearthWarmth,
-    silentPortal,
-    oldPear,
-    ripePear,
-};
-inline constexpr std::array allLines{
-    PellmoorLine::arrival,     PellmoorLine::sluiceOpened, PellmoorLine::sluiceAlreadyOpen,
-    PellmoorLine::lakeRevived, PellmoorLine::firstFruit,   PellmoorLine::hearthWarmth,
-    PellmoorLine::silentPortal, PellmoorLine::oldPear,     PellmoorLine::ripePear,
-};
 
 // The language's stored raw value: "en" or "uk".
 std::string_view rawValue(PellmoorLanguage language);

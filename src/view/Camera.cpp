@@ -1,5 +1,6 @@
 #include "view/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "world/World.h"
@@ -38,6 +39,10 @@ bool inside(float2 p, const std::array<float2, 4>& c) {
 }
 
 }  // namespace
+
+PellmoorViewport PellmoorViewport::ofView(float width, float height) {
+    return {{std::max(width / pointsPerPixel, 1.0f), std::max(height / pointsPerPixel, 1.0f)}};
+}
 
 float2 PellmoorViewport::playerAnchor() const { return {size.x * 0.5f + 0.0f, size.y * 0.5f + 17.0f}; }
 

@@ -10,12 +10,20 @@
 
 namespace pellmoor {
 
-// The picture's own raster, in viewport pixels (one covers 3 x 3 points of the view).
+// The picture's own raster, in viewport pixels: art pixels, each pointsPerPixel points of the
+// view wide and high.
 struct PellmoorViewport {
+    static constexpr int pointsPerPixel = 3;
+
     float2 size;
 
     static constexpr float2 standardSize{360, 204};
     static PellmoorViewport standard() { return {standardSize}; }
+    // The viewport of a view this many points wide and high: at least one pixel each way.
+    static PellmoorViewport ofView(float width, float height);
+    // A point of the view, from its top left, in viewport pixels; and back.
+    static float2 pixelAt(float2 point) { return {point.x / pointsPerPixel, point.y / pointsPerPixel}; }
+    static float2 pointAt(float2 pixel) { return {pixel.x * pointsPerPixel, pixel.y * pointsPerPixel}; }
     // Where the camera's centre is drawn: 17 pixels below the middle of the view.
     float2 playerAnchor() const;
     // Viewport pixels to clip space.

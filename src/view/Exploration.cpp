@@ -10,11 +10,8 @@ namespace pellmoor {
 
 namespace {
 
-constexpr int64_t worldSize = 48;
 constexpr int64_t chunkSize = 8;
 constexpr int64_t revealRadius = 9;
-
-bool inWorld(Cell c) { return c.x >= 0 && c.x < worldSize && c.y >= 0 && c.y < worldSize; }
 
 // v + by, held at the ends of the range so a far-off centre gives an empty window.
 int64_t shifted(int64_t v, int64_t by) {
@@ -27,7 +24,7 @@ int64_t shifted(int64_t v, int64_t by) {
 // The chunks along one axis whose cells lie within the reveal radius of p.
 std::pair<int64_t, int64_t> chunkSpan(int64_t p) {
     return {std::max(shifted(p, -revealRadius), int64_t{0}) / chunkSize,
-            std::min(shifted(p, revealRadius), worldSize - 1) / chunkSize};
+            std::min(shifted(p, revealRadius), valleySize - 1) / chunkSize};
 }
 
 std::vector<Cell> chunkCells(Cell chunk) {
@@ -35,7 +32,7 @@ std::vector<Cell> chunkCells(Cell chunk) {
     cells.reserve(chunkSize * chunkSize);
     for (int64_t x = chunk.x * chunkSize; x < chunk.x * chunkSize + chunkSize; ++x)
         for (int64_t y = chunk.y * chunkSize; y < chunk.y * chunkSize + chunkSize; ++y)
-            if (inWorld(Cell{x, y})) cells.push_back(Cell{x, y});
+            if (inValley(Cell{x, y})) cells.push_back(Cell{x, y});
     return cells;
 }
 
@@ -87,10 +84,10 @@ std::vector<float2> Exploration::route(Cell from, Cell to) const {
     // Predecessors by world cell index; the start may lie anywhere, so its neighbours point
     // to a marker instead. Only walkable (hence world) cells are ever queued besides it.
     constexpr int16_t unreached = -1, start = -2;
-    const auto index = [](Cell c) { return static_cast<size_t>(c.x * worldSize + c.y); };
-    std::array<int16_t, worldSize * worldSize> cameFrom;
+    const auto index = [](Cell c) { return static_cast<size_t>(c.x * valleySize + c.y); };
+    std::array<int16_t, valleySize * valleySize> cameFrom;
     cameFrom.fill(unreached);
-    if (inWorld(from)) cameFrom[index(from)] = start;
+    if (inValley(from)) cameFrom[index(from)] = start;
 
     std::vector<Cell> queue{from};
     bool reached = false;
@@ -102,7 +99,7 @@ std::vector<float2> Exploration::route(Cell from, Cell to) const {
         }
         const int16_t link = c == from ? start : static_cast<int16_t>(index(c));
         for (Cell n : c.neighbors()) {
-            if (!inWorld(n) || cameFrom[index(n)] != unreached) continue;
+            if (!inValley(n) || cameFrom[index(n)] != unreached) continue;
             if (!seen.contains(n) || !World::walkable(n)) continue;
             cameFrom[index(n)] = link;
             queue.push_back(n);
@@ -112,7 +109,7 @@ std::vector<float2> Exploration::route(Cell from, Cell to) const {
 
     std::vector<Cell> path{to};
     for (int16_t at = cameFrom[index(to)]; at != start; at = cameFrom[static_cast<size_t>(at)])
-        path.push_back(Cell{at / worldSize, at % worldSize});
+        path.push_back(Cell{at / valleySize, at % valleySize});
     std::reverse(path.begin(), path.end());
     return centres(path);
 }

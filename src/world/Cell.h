@@ -7,7 +7,10 @@
 
 namespace pellmoor {
 
-// A grid cell; the world is 0 <= x, y <= 47, but any cell is a legal value.
+// The valley is a square of valleySize x valleySize cells.
+inline constexpr int64_t valleySize = 48;
+
+// A grid cell; the valley is 0 <= x, y < valleySize, but any cell is a legal value.
 struct Cell {
     int64_t x = 0, y = 0;
 
@@ -22,6 +25,8 @@ struct Cell {
     friend constexpr bool operator==(Cell, Cell) = default;
     friend constexpr auto operator<=>(Cell, Cell) = default;
 };
+
+constexpr bool inValley(Cell c) { return c.x >= 0 && c.x < valleySize && c.y >= 0 && c.y < valleySize; }
 
 // The one hash of a cell from which all variety of terrain, trees and hares is drawn.
 // Defined for every pair of coordinates: products and XORs wrap in two's complement.

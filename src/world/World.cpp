@@ -8,12 +8,9 @@ namespace pellmoor {
 
 namespace {
 
-constexpr int64_t worldSize = 48;
 constexpr int64_t minutesPerHour = 60;
 constexpr int64_t minutesPerDay = 1440;
 constexpr int64_t minutesPerSeason = 10080;
-
-bool inWorld(Cell c) { return c.x >= 0 && c.x < worldSize && c.y >= 0 && c.y < worldSize; }
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
@@ -54,7 +51,10 @@ bool onTrailBand(Cell c) { return manhattanDistance(c, Cell{c.x, trailRow(c.x)})
 
 bool orchardCorner(Cell c) { return c.x < 15 && c.y < 15; }
 
-constexpr std::array<Cell, 3> pearTrees{Cell{6, 13}, Cell{8, 12}, Cell{9, 11}};
+// The channel runs down column 7 from the sluice's gate to the basin's inlet below row 13.
+constexpr int64_t channelColumn = 7;
+constexpr int64_t channelGate = 3;
+constexpr int64_t channelEnd = 13;
 
 World::Conifer other(World::Conifer kind) {
     return kind == World::Conifer::pine ? World::Conifer::spruce : World::Conifer::pine;
@@ -62,17 +62,6 @@ World::Conifer other(World::Conifer kind) {
 
 int64_t squaredDistance(Cell a, Cell b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
-}
-
-// Water after the opening: minutes since the sluice was opened, none while it is closed.
-// Saturates for records whose fields were set far apart by hand.
-std::optional<int64_t> sinceOpening(const World& world) {
-    if (!world.sluiceOpenedAt) return std::nullopt;
-    int64_t e = 0;
-    if (__builtin_sub_overflow(world.minute, *world.sluiceOpenedAt, &e))
-        return world.minute < *world.sluiceOpenedAt ? std::numeric_limits<int64_t>::min()
-                                                    : std::numeric_limits<int64_t>::max();
-    return e;
 }
 
 }  // namespace
@@ -127,7 +116,7 @@ World::Cover World::cover(Cell c) {
 }
 
 bool World::walkable(Cell c) {
-    if (!inWorld(c) || c == cellOf(WorldInteraction::hearth) ||
+    if (!inValley(c) || c == cellOf(WorldInteraction::hearth) ||
         c == cellOf(WorldInteraction::portal))
         return false;
     const Cover kind = cover(c);
@@ -140,7 +129,7 @@ bool World::trail(Cell c) { return !orchardCorner(c) && onTrailBand(c); }
 bool World::orchardBasin(Cell c) { return basinValue(c) < 0.91f; }
 
 std::optional<World::Conifer> World::conifer(Cell c) {
-    if (!inWorld(c)) return std::nullopt;
+    if (!inValley(c)) return std::nullopt;
     if (c.x < 15 && c.y >= 3 && c.y <= 14) return std::nullopt;  // the orchard corner
     // Above the orchard only the first grove's trees stand, and no trail runs there.
     const bool aboveOrchard = c.x < 15 && c.y <= 2;
@@ -172,18 +161,43 @@ bool World::openSluice() {
     return true;
 }
 
+std::optional<int64_t> World::minutesSinceOpening() const {
+    if (!sluiceOpenedAt) return std::nullopt;
+    int64_t e = 0;
+    if (__builtin_sub_overflow(minute, *sluiceOpenedAt, &e))
+        return minute < *sluiceOpenedAt ? std::numeric_limits<int64_t>::min()
+                                        : std::numeric_limits<int64_t>::max();
+    return e;
+}
+
+std::optional<int64_t> World::channelFront() const {
+    const auto e = minutesSinceOpening();
+    if (!e) return std::nullopt;
+    // The front leaves the gate (row 3) at once and runs one row a minute to the basin.
+    return std::min<int64_t>(*e, channelEnd - channelGate) + channelGate;
+}
+
+bool World::lakeRevived() const {
+    const auto e = minutesSinceOpening();
+    return e && *e >= lakeRevivedAfter;
+}
+
+bool World::pearsRipe() const {
+    const auto e = minutesSinceOpening();
+    return e && *e >= pearsRipeAfter;
+}
+
 bool World::lakeHasWater(Cell c) const {
-    const auto e = sinceOpening(*this);
+    const auto e = minutesSinceOpening();
     if (!e || !orchardBasin(c)) return false;
     // The water enters at the inlet (7, 14) after 11 minutes and spreads a step every 3.
-    return *e > 44 || *e >= 3 * manhattanDistance(c, Cell{7, 14}) + 11;
+    return lakeRevived() || *e >= 3 * manhattanDistance(c, Cell{7, 14}) + 11;
 }
 
 bool World::channelHasWater(Cell c) const {
-    const auto e = sinceOpening(*this);
-    if (!e || c.x != 7 || c.y < 3 || c.y > 13) return false;
-    // The front leaves the gate at once and runs one cell a minute.
-    return *e >= c.y - 3;
+    const auto front = channelFront();
+    if (!front || c.x != channelColumn || c.y < channelGate || c.y > channelEnd) return false;
+    return c.y <= *front;
 }
 
 std::optional<WorldInteraction> World::nearbyInteraction() const {
@@ -211,8 +225,7 @@ std::optional<PellmoorLine> World::interact(WorldInteraction with) {
         case WorldInteraction::portal:
             return PellmoorLine::silentPortal;
         case WorldInteraction::pear: {
-            const auto e = sinceOpening(*this);
-            return e && *e > 59 ? PellmoorLine::ripePear : PellmoorLine::oldPear;
+            return pearsRipe() ? PellmoorLine::ripePear : PellmoorLine::oldPear;
         }
     }
     return std::nullopt;

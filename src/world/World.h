@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "text/Language.h"
 #include "world/Cell.h"
 #include "world/Hares.h"
 #include "world/Interaction.h"
+#include "world/Narration.h"
 #include "world/Vec.h"
 
 namespace pellmoor {
@@ -32,6 +32,7 @@ struct World {
         Conifer dominant;
     };
     static const std::array<Grove, 7> groves;
+    static constexpr std::array<Cell, 3> pearTrees{Cell{6, 13}, Cell{8, 12}, Cell{9, 11}};
 
     static constexpr int64_t startMinute = 6720;
     static constexpr float2 startPosition{4, 9};
@@ -49,9 +50,22 @@ struct World {
     static bool orchardBasin(Cell c);
     static std::optional<Conifer> conifer(Cell c);
 
+    // The sluice's timeline, in minutes after its opening: the whole lake is back, then the
+    // pear tree bears ripe fruit.
+    static constexpr int64_t lakeRevivedAfter = 45;
+    static constexpr int64_t pearsRipeAfter = 60;
+
     Cell player() const;
     Season season() const;
     bool openSluice();
+    // Minutes since the sluice was opened, none while it is closed; saturates for records
+    // whose fields were set far apart by hand.
+    std::optional<int64_t> minutesSinceOpening() const;
+    // The lowest row of the channel (x = 7) that the water front has reached, at most 13;
+    // none while the sluice is closed, and above row 3 before the opening minute.
+    std::optional<int64_t> channelFront() const;
+    bool lakeRevived() const;
+    bool pearsRipe() const;
     // Whether a cell of the orchard basin holds water now.
     bool lakeHasWater(Cell c) const;
     // Whether a channel cell (7, 3..13) carries water now.

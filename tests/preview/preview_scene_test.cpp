@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "preview/Preview.h"
+#include "preview/PreviewScene.h"
 #include "scene/SceneProbe.h"
 
 namespace pellmoor {
 namespace {
 
-constexpr float3 grass{0.37f, 0.41f, 0.27f};
-constexpr float3 snowGround{0.63f, 0.70f, 0.69f};
+constexpr float3 grass = previewGrass;
+constexpr float3 snowGround = previewSnow;
 
 std::vector<float2> positions(const Scene& scene) {
     std::vector<float2> result;
@@ -66,7 +67,7 @@ TEST(GrowthStudyScene, MagnifiesEachSubjectAboutItsSpot) {
     for (PreviewLighting lighting :
          {PreviewLighting::daylight, PreviewLighting::dusk, PreviewLighting::snow}) {
         for (GrowthStage stage : allGrowthStages) {
-            const Scene scene(growthStudy(stage, lighting, 17));
+            const Scene scene = previewScene(growthStudy(stage, lighting, 17));
             expectSameVertices(scene.vertices,
                                growthStudyByAnchors(stage, lighting, 17).vertices,
                                rawValue(lighting).data());
@@ -75,7 +76,7 @@ TEST(GrowthStudyScene, MagnifiesEachSubjectAboutItsSpot) {
 }
 
 TEST(GrowthStudyScene, GroundTilesAreNotMagnified) {
-    const Scene scene(ArtPreview{});
+    const Scene scene = previewScene(ArtPreview{});
     ASSERT_GE(scene.vertices.size(), 6u);
     const PellmoorViewport viewport = PellmoorViewport::standard();
     // The first tile's quad: a, b, c then a, c, d.
@@ -87,9 +88,9 @@ TEST(GrowthStudyScene, GroundTilesAreNotMagnified) {
 }
 
 TEST(GrowthStudyScene, LightingChangesLightGroundAndSnow) {
-    const Scene day(growthStudy(GrowthStage::mature, PreviewLighting::daylight, 0));
-    const Scene dusk(growthStudy(GrowthStage::mature, PreviewLighting::dusk, 0));
-    const Scene snow(growthStudy(GrowthStage::mature, PreviewLighting::snow, 0));
+    const Scene day = previewScene(growthStudy(GrowthStage::mature, PreviewLighting::daylight, 0));
+    const Scene dusk = previewScene(growthStudy(GrowthStage::mature, PreviewLighting::dusk, 0));
+    const Scene snow = previewScene(growthStudy(GrowthStage::mature, PreviewLighting::snow, 0));
     EXPECT_EQ(day.light, (float3{1, 1, 1}));
     EXPECT_EQ(dusk.light, Scene::duskLight);
     EXPECT_EQ(snow.light, (float3{1, 1, 1}));
@@ -121,7 +122,7 @@ TEST(GrowthStudyScene, LightingChangesLightGroundAndSnow) {
 TEST(GrowthStudyScene, StagesDiffer) {
     std::vector<std::vector<float2>> lists;
     for (GrowthStage stage : allGrowthStages) {
-        lists.push_back(positions(Scene(growthStudy(stage, PreviewLighting::daylight, 0))));
+        lists.push_back(positions(previewScene(growthStudy(stage, PreviewLighting::daylight, 0))));
         EXPECT_FALSE(lists.back().empty());
     }
     EXPECT_NE(lists[0], lists[1]);
@@ -130,8 +131,8 @@ TEST(GrowthStudyScene, StagesDiffer) {
 }
 
 TEST(GrowthStudyScene, CrownsMoveInTheBreeze) {
-    const Scene first(growthStudy(GrowthStage::mature, PreviewLighting::daylight, 0));
-    const Scene later(growthStudy(GrowthStage::mature, PreviewLighting::daylight, 12));
+    const Scene first = previewScene(growthStudy(GrowthStage::mature, PreviewLighting::daylight, 0));
+    const Scene later = previewScene(growthStudy(GrowthStage::mature, PreviewLighting::daylight, 12));
     EXPECT_EQ(later.vertices.size(), first.vertices.size());
     EXPECT_NE(positions(later), positions(first));
 }
@@ -159,7 +160,7 @@ TEST(ScaleStudyScene, DrawsSubjectsFromTheBackByTheirFeet) {
         study.player = c.player;
         study.facing = -1;
         study.stride = 1.5f;
-        const Scene scene(study, PreviewLighting::daylight, 5);
+        const Scene scene = scaleStudyScene(study, PreviewLighting::daylight, 5);
         std::vector<Vertex> expected(scene.vertices.begin(),
                                      scene.vertices.begin() +
                                          static_cast<std::ptrdiff_t>(
@@ -177,7 +178,7 @@ TEST(ScaleStudyScene, DrawsSubjectsFromTheBackByTheirFeet) {
 }
 
 TEST(ScaleStudyScene, GroundPatchAndTuftsAtTrueSize) {
-    const Scene scene(ScalePreview{}, PreviewLighting::dusk, 0);
+    const Scene scene = scaleStudyScene(ScalePreview{}, PreviewLighting::dusk, 0);
     const PellmoorViewport viewport = PellmoorViewport::standard();
     ASSERT_GT(scene.vertices.size(), 258u);
     const float2 diamond[] = {{22, 129}, {180, 77}, {338, 129}, {22, 129}, {338, 129}, {180, 181}};
@@ -204,7 +205,7 @@ TEST(ScaleStudyScene, GroundPatchAndTuftsAtTrueSize) {
 }
 
 TEST(ScaleStudyScene, SnowLightsAndWhitensThePine) {
-    const Scene snow(ScalePreview{}, PreviewLighting::snow, 0);
+    const Scene snow = scaleStudyScene(ScalePreview{}, PreviewLighting::snow, 0);
     EXPECT_EQ(snow.light, (float3{1, 1, 1}));
     EXPECT_EQ(rgb(snow.vertices[0]), snowGround);
     Scene snowyPine(float3{1, 1, 1}, PellmoorViewport::standard());
@@ -232,8 +233,8 @@ TEST(ScaleStudyScene, ArtPreviewDrawsItsScaleStudy) {
     preview.scaleStudy->player = {200, 140};
     preview.lighting = PreviewLighting::dusk;
     preview.frame = 30;
-    const Scene viaPreview(preview);
-    const Scene direct(*preview.scaleStudy, PreviewLighting::dusk, 30);
+    const Scene viaPreview = previewScene(preview);
+    const Scene direct = scaleStudyScene(*preview.scaleStudy, PreviewLighting::dusk, 30);
     EXPECT_EQ(viaPreview.light, Scene::duskLight);
     expectSameVertices(viaPreview.vertices, direct.vertices, "scale study");
 }

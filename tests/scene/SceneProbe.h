@@ -48,12 +48,6 @@ inline std::vector<Box> boxesOf(const Scene& s, size_t skip = 0) {
     return out;
 }
 
-// A text-art row as written down and the length it is stated to have.
-struct StatedRow {
-    std::string_view text;
-    size_t length;
-};
-
 // Turns the drawn boxes after the sprite's shadow (the first primitive) back into text-art
 // rows relative to `origin`, one character per art pixel, naming each pixel by the palette
 // letter of its colour ('?' for a colour not in the palette, '#' where two boxes overlap).

@@ -7,32 +7,12 @@
 #include <vector>
 
 #include "scene/SceneProbe.h"
+#include "scene/SpriteArt.h"
 
 namespace pellmoor {
 namespace {
 
 // ---- Arch ------------------------------------------------------------------------------------
-
-constexpr PaletteEntry archColors[] = {
-    {'h', {0.62f, 0.62f, 0.53f}}, {'m', {0.46f, 0.47f, 0.42f}}, {'s', {0.35f, 0.38f, 0.35f}},
-    {'d', {0.27f, 0.30f, 0.30f}}, {'b', {0.43f, 0.49f, 0.29f}},
-};
-
-constexpr StatedRow archRows[] = {
-    {"          hhhh", 14},          {"      hhhhhhmmhhh", 17},      {"    hhmmmmmmmmsmmhh", 19},
-    {"   hmmbmmsmmmmmmmmsm", 20},    {"  hmmmmsmmmmmbmmmddsm", 21},  {" hmmmmmmddddddmmmmmmd", 21},
-    {" hmmmsddd    ddsmmmbdd", 22},  {" hmmmdd        dsmmmmm", 22}, {" hbmmd          dsmmmd", 22},
-    {" hmmmd          dmmmsd", 22},  {" hmsmd          dbmmmd", 22}, {" hmmmdd         dmmmmd", 22},
-    {" hmmmmd         dmmmmd", 22},  {" hmbmmd         dmsmmd", 22}, {" hmmmdd         dmmmmd", 22},
-    {" hmsmd          dhmmmd", 22},  {" hmmmd          dmmmmd", 22}, {" hmmmdd         dmmbmd", 22},
-    {" hmbmmd         dmmmmd", 22},  {" hmmmmd        ddmmsmd", 22}, {" hhmmmd        dhmmmmd", 22},
-    {" hmmsmd        dmmmmbd", 22},  {" hmmmbd        dmmmmdm", 22}, {"hhmmmddd      ddhmmmddm", 23},
-    {"hmmmmdddd     dmmmmdddm", 23}, {" ddddd ms      dddddds", 22},
-};
-
-TEST(Arch, RowsHaveTheirStatedLengths) {
-    for (const StatedRow& r : archRows) EXPECT_EQ(r.text.size(), r.length) << '"' << r.text << '"';
-}
 
 // The drawn rects, read back into rows of palette letters relative to the top-left of the art;
 // the opening and every other space must stay undrawn so the ground shows through.
@@ -49,9 +29,8 @@ TEST(Arch, DrawsItsRowsOverItsShadowWithTheOpeningClear) {
         EXPECT_FLOAT_EQ(pixelOf(s.vertices[i], s).y, shadow[i].y);
     }
 
-    std::vector<std::string> expected;
-    for (const StatedRow& r : archRows) expected.emplace_back(r.text);
-    EXPECT_EQ(pictureOf(s, archColors, {at.x - 13, at.y - 25}), expected);
+    const std::vector<std::string> expected(art::archRows.begin(), art::archRows.end());
+    EXPECT_EQ(pictureOf(s, art::archColors, {at.x - 13, at.y - 25}), expected);
 
     // The top row's four stones and the foot row, in viewport pixels.
     const float2 first = pixelOf(s.vertices[6], s), firstEnd = pixelOf(s.vertices[8], s);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scene/SceneProbe.h"
+#include "scene/SpriteArt.h"
 
 namespace pellmoor {
 namespace {
@@ -29,8 +30,7 @@ const std::vector<RowExtent> spruceCrownRows{
     {1, 18}, {2, 17}, {5, 14}, {4, 14}, {3, 16}, {1, 18}, {0, 19}, {1, 17}, {4, 13}, {8, 11},
     {8, 11}};
 
-constexpr float3 pineTrunk{0.57f, 0.35f, 0.23f}, spruceTrunk{0.34f, 0.27f, 0.21f};
-constexpr float3 pineBase{0.28f, 0.39f, 0.25f}, spruceBase{0.19f, 0.32f, 0.28f};
+using art::pineBase, art::pineTrunk, art::spruceBase, art::spruceTrunk;
 constexpr float2 foot{200, 300};
 
 // A conifer as the table of stages describes it: crown left offset g, trunk height f.

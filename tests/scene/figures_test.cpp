@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "scene/SceneProbe.h"
+#include "scene/SpriteArt.h"
 
 namespace pellmoor {
 namespace {
 
-constexpr float3 shadowColor{0.25f, 0.23f, 0.16f};
+using art::shadowColor;
 
 std::vector<std::string> strings(std::initializer_list<Rows> parts) {
     std::vector<std::string> out;
@@ -49,47 +50,13 @@ void expectShadow(const Scene& s, float2 at, float width, float depth) {
 
 // ---- World player ----------------------------------------------------------------------------
 
-constexpr PaletteEntry worldColors[] = {
-    {'k', {0.21f, 0.17f, 0.15f}}, {'f', {0.76f, 0.54f, 0.39f}}, {'h', {0.83f, 0.72f, 0.56f}},
-    {'l', {0.62f, 0.59f, 0.47f}}, {'d', {0.33f, 0.29f, 0.25f}}, {'r', {0.56f, 0.24f, 0.20f}},
-    {'m', {0.37f, 0.44f, 0.51f}}, {'c', {0.28f, 0.34f, 0.41f}}, {'t', {0.22f, 0.25f, 0.31f}},
-};
-
-constexpr StatedRow worldUpper[] = {
-    {"     kkkk", 9},     {"   kkkkkkkk", 11},  {"   khhffkk", 10},   {"   khfffd", 9},
-    {"   khfkfd", 9},     {"    ffffd", 9},     {"     ffd", 8},      {"     kkd", 8},
-    {"    lllld", 9},     {"   lllllld", 10},   {"  lllllhldd", 11},  {" llhllhhlddd", 12},
-    {" llhllhldddd", 12}, {" ldhllhld ld", 12}, {" fdhllhld fd", 12}, {"   rrrrrrd", 10},
-    {"   rhrhrdd", 10},   {"   lllllld", 10},   {"   tmllmtt", 10},   {"   tmccctt", 10},
-};
-
-using Legs = std::array<std::string_view, 7>;
-constexpr Legs walk[4] = {
-    {"   tm  ct", "   tm  ct", "   tm  ct", "   tk  tk", "   kk  kk", "   kkk kkk", "   kkk kkk"},
-    {"   tm  ct", "   tm  ct", "   tm  tk", "   tk  kk", "   kk  kkk", "   kkk kkk", "   kkk"},
-    {"   tm  ct", "   tm  ct", "   tm  ct", "   tk  tk", "   kk  kk", "   kkk kkk", "   kkk kkk"},
-    {"   tm  ct", "   tm  ct", "   tk  ct", "   kk  tk", "   kkk kk", "   kkk kkk", "       kkk"},
-};
-constexpr Legs run[4] = {
-    {"   tm   mt", "   tm   mt", "   tm   mt", "   tk   kt", "   kk   kk", "  kkk   kkk",
-     "  kk     kk"},
-    {"    tmmmmt", "   tm   mt", "   tm    mt", "  tk      kt", "  kk       kt", " kkk       kk",
-     " kk        kk"},
-    {"   tm   mt", "   tm   mt", "   tm   mt", "   tk   kt", "   kk   kk", "  kkk   kkk",
-     "  kk     kk"},
-    {"    tmmmmt", "    tm  mt", "   tm    mt", "  tk      kt", "  kt       kk", "  kk      kkk",
-     "  kk      kk"},
-};
+using art::Legs;
 
 std::vector<std::string> worldRows(const Legs& legs) {
     std::vector<std::string> rows;
-    for (const StatedRow& r : worldUpper) rows.emplace_back(r.text);
+    for (std::string_view row : art::worldPersonUpper) rows.emplace_back(row);
     for (std::string_view leg : legs) rows.emplace_back(leg);
     return rows;
-}
-
-TEST(WorldPerson, UpperBodyRowsHaveTheirStatedLengths) {
-    for (const StatedRow& r : worldUpper) EXPECT_EQ(r.text.size(), r.length) << '"' << r.text << '"';
 }
 
 // The stride picks the leg frame; stride frames raise the body one pixel walking, two running.
@@ -114,8 +81,8 @@ TEST(WorldPerson, StrideSelectsLegsAndRise) {
         Scene s(noon, square);
         s.worldPerson(at, c.stride, 1, c.running);
         expectShadow(s, at, 8, 3);
-        const Legs& legs = c.running ? run[c.frame] : walk[c.frame];
-        EXPECT_EQ(pictureOf(s, worldColors, {at.x - 7, at.y - c.rise}), worldRows(legs));
+        const Legs& legs = c.running ? art::runLegs[c.frame] : art::walkLegs[c.frame];
+        EXPECT_EQ(pictureOf(s, art::worldPersonColors, {at.x - 7, at.y - c.rise}), worldRows(legs));
     }
 }
 
@@ -134,9 +101,9 @@ TEST(WorldPerson, NegativeFacingMirrorsWithinFifteenColumns) {
                 Scene s(noon, square);
                 s.worldPerson(at, static_cast<float>(frame), c.facing, running);
                 expectShadow(s, at, 8, 3);
-                const auto rows = worldRows(running ? run[frame] : walk[frame]);
+                const auto rows = worldRows(running ? art::runLegs[frame] : art::walkLegs[frame]);
                 const float rise = frame % 2 == 0 ? 26 : (running ? 28 : 27);
-                EXPECT_EQ(pictureOf(s, worldColors, {at.x - 7, at.y - rise}),
+                EXPECT_EQ(pictureOf(s, art::worldPersonColors, {at.x - 7, at.y - rise}),
                           c.mirror ? mirrored(rows, 15) : rows);
             }
         }
@@ -145,23 +112,12 @@ TEST(WorldPerson, NegativeFacingMirrorsWithinFifteenColumns) {
 
 // ---- Preview player --------------------------------------------------------------------------
 
-constexpr PaletteEntry previewColors[] = {
-    {'k', {0.22f, 0.17f, 0.16f}}, {'d', {0.25f, 0.18f, 0.16f}}, {'f', {0.85f, 0.64f, 0.45f}},
-    {'l', {0.75f, 0.70f, 0.56f}}, {'t', {0.63f, 0.57f, 0.47f}}, {'r', {0.56f, 0.25f, 0.21f}},
-    {'s', {0.41f, 0.38f, 0.32f}},
-};
-
-constexpr std::string_view previewTop[] = {"   kkk", "  kkkkd", "  kffkd", "  kffd",
-                                           "  lll",  " lllsll", " tlrslt"};
-constexpr std::string_view previewBottom[] = {"  llsd", "  rrrd"};
-constexpr std::string_view armsPassing[] = {" tlrslt", " flrsld"};
-constexpr std::string_view armsFrame1[] = {" tlrslt", "  lrsltf"};
-constexpr std::string_view armsFrame3[] = {"l lrsld", " flrsld"};
-constexpr std::string_view legsPassing[] = {"  l sd", "  s sd", "  d d", " kk kk"};
-constexpr std::string_view walk1[] = {"  lls", "  lsdd", "  dk  d", "  k   kk"};
-constexpr std::string_view run1[] = {"  llsd", " ls  dd", "dk    dk", "k      kk"};
-constexpr std::string_view walk3[] = {"  sls", " dds", " d  dk", "kk   k"};
-constexpr std::string_view run3[] = {"  slsd", "dds  sd", "k     d", "     kk"};
+// The passing pose and the two stride frames of the small figure's arms and legs.
+constexpr Rows armsPassing = art::previewArms[0], armsFrame1 = art::previewArms[1],
+               armsFrame3 = art::previewArms[3];
+constexpr Rows legsPassing = art::previewPassing, walk1 = art::previewWalkLegs[1],
+               run1 = art::previewRunLegs[1], walk3 = art::previewWalkLegs[3],
+               run3 = art::previewRunLegs[3];
 
 // Running changes only the stride frames of the small figure, in both rows and height.
 TEST(Person, FramesArmsLegsAndRise) {
@@ -187,30 +143,15 @@ TEST(Person, FramesArmsLegsAndRise) {
             Scene s(noon, square);
             s.person(at, c.stride, facing, c.running);
             expectShadow(s, at, 5, 2);
-            const auto rows = strings({previewTop, c.arms, previewBottom, c.legs});
+            const auto rows = strings({art::previewHead, c.arms, art::previewHips, c.legs});
             ASSERT_EQ(rows.size(), 15u);
-            EXPECT_EQ(pictureOf(s, previewColors, {at.x - 4, at.y - c.rise}),
+            EXPECT_EQ(pictureOf(s, art::previewPersonColors, {at.x - 4, at.y - c.rise}),
                       facing < 0 ? mirrored(rows, 9) : rows);
         }
     }
 }
 
 // ---- Hare ------------------------------------------------------------------------------------
-
-constexpr PaletteEntry hareColors[] = {
-    {'h', {0.73f, 0.57f, 0.39f}},       {'m', {0.57f, 0.41f, 0.28f}},
-    {'d', {0.3534f, 0.2542f, 0.1736f}}, {'s', {0.79f, 0.71f, 0.52f}},
-    {'k', {0.16f, 0.14f, 0.12f}},
-};
-
-constexpr std::string_view youngRows[] = {"     h h",  "     hhd", "  hhmmhd",
-                                          " hmmmkmhd", "smmmmdssd", " ddddddd"};
-constexpr std::string_view juvenileRows[] = {"      h  h",  "      hmhd",  "   hhhhmhd",
-                                             "  hhmmmmmhd", " hmmmhkmhhd", "smmmmmdssdd",
-                                             " dmmmdd ddd", "  dddddd"};
-constexpr std::string_view matureRows[] = {"        h  h",  "        hk hd",  "        hmmhd",
-                                           "    hhhhhhmmd", "  hhmmmmhmkhd", " hmmmhmmmmsdk",
-                                           "smmmhmdmdssdd", "sdmmmddd  ddk", "  dddddk"};
 
 struct HareCase {
     GrowthStage stage;
@@ -219,18 +160,10 @@ struct HareCase {
     size_t widest;
 };
 const HareCase hares[] = {
-    {GrowthStage::young, youngRows, 4, 9},
-    {GrowthStage::juvenile, juvenileRows, 5, 11},
-    {GrowthStage::mature, matureRows, 6, 13},
+    {GrowthStage::young, art::youngHare, 4, 9},
+    {GrowthStage::juvenile, art::juvenileHare, 5, 11},
+    {GrowthStage::mature, art::matureHare, 6, 13},
 };
-
-TEST(Hare, WidestRowHasTheStatedLength) {
-    for (const HareCase& h : hares) {
-        size_t widest = 0;
-        for (std::string_view row : h.rows) widest = std::max(widest, row.size());
-        EXPECT_EQ(widest, h.widest) << "stage " << static_cast<int>(h.stage);
-    }
-}
 
 // Drawn facing either way, lifted or not, twitching its ears or not: the shadow stays on the
 // foot point, the anchor column stays over it and the ear tips move toward the back.
@@ -258,7 +191,7 @@ TEST(Hare, RowsPlacementLiftAndEarTwitch) {
                 if (c.twitch) rows[0] = left ? " " + rows[0] : rows[0].substr(1);
                 const float originX = left ? at.x - (w - h.anchor) : at.x - h.anchor;
                 const float originY = at.y - c.lift - static_cast<float>(h.rows.size() - 1);
-                EXPECT_EQ(pictureOf(s, hareColors, {originX, originY}), rows);
+                EXPECT_EQ(pictureOf(s, art::hareColors, {originX, originY}), rows);
             }
         }
     }

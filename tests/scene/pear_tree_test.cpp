@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scene/SceneProbe.h"
+#include "scene/SpriteArt.h"
 
 namespace pellmoor {
 namespace {
@@ -29,8 +30,8 @@ std::vector<Box> crownOf(const Scene& s) {
             all.begin() + static_cast<std::ptrdiff_t>(bareTree().size() + crownRuns)};
 }
 
-constexpr float3 trunkH{0.47f, 0.33f, 0.21f}, trunkD{0.32f, 0.23f, 0.17f},
-    trunkT{0.23f, 0.19f, 0.15f};
+constexpr float3 trunkH = art::pearTrunkPalette[0].color, trunkD = art::pearTrunkPalette[1].color,
+                 trunkT = art::pearTrunkPalette[2].color;
 
 TEST(PearTree, TrunkRowsStartAtTheirIndentAndEndAtTheirLength) {
     std::vector<RowExtent> rows{{20, 22}, {17, 22}, {3, 21}, {3, 21}, {4, 20}, {5, 19},

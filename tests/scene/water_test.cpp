@@ -4,15 +4,16 @@
 #include <vector>
 
 #include "scene/SceneProbe.h"
+#include "scene/SpriteArt.h"
 
 namespace pellmoor {
 namespace {
 
-constexpr float3 ice{0.52f, 0.64f, 0.66f};
-constexpr float3 shallowWater{0.30f, 0.43f, 0.37f};
-constexpr float3 deepWater{0.18f, 0.34f, 0.37f};
-constexpr float3 ripple{0.63f, 0.87f, 0.68f};
-constexpr float3 sparkle{0.93f, 0.85f, 0.53f};
+constexpr float3 ice = art::iceColor;
+constexpr float3 shallowWater = art::shallowColor;
+constexpr float3 deepWater = art::deepColor;
+constexpr float3 ripple = art::rippleColor;
+constexpr float3 sparkle = art::sparkleColor;
 
 void expectColor(const Vertex& v, float3 rgb, float alpha) {
     EXPECT_NEAR(v.color.x, rgb.x, 1e-6f);

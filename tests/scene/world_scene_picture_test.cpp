@@ -39,9 +39,9 @@ uint64_t digest(const std::vector<Vertex>& vertices) {
 // Every cell of the valley, back to front.
 std::vector<Cell> wholeValley() {
     std::vector<Cell> cells;
-    for (int64_t sum = 0; sum <= 94; ++sum) {
-        for (int64_t y = 0; y < 48; ++y) {
-            if (const int64_t x = sum - y; x >= 0 && x < 48) cells.push_back({x, y});
+    for (int64_t sum = 0; sum <= 2 * (valleySize - 1); ++sum) {
+        for (int64_t y = 0; y < valleySize; ++y) {
+            if (const int64_t x = sum - y; inValley({x, y})) cells.push_back({x, y});
         }
     }
     return cells;

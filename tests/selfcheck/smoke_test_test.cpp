@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,7 +71,8 @@ TEST(SmokeTest, PassingRunPrintsTheSevenLinesInOrder) {
     EXPECT_EQ(r.err, "");
 }
 
-// Each fault of the system stops the run where its group stands, with nothing after it.
+// Each fault of the system stops the run where its group stands, with nothing after it, and
+// the error names the group and the check that failed, with the check's line.
 TEST(SmokeTest, AFailedCheckEndsTheRunAfterTheGroupsThatPassed) {
     struct Case {
         const char* name;
@@ -87,14 +89,14 @@ TEST(SmokeTest, AFailedCheckEndsTheRunAfterTheGroupsThatPassed) {
                  return labels(layout);
              };
          },
-         1, ""},
+         1, "Self-check failed in the physical key hints: labels.has_value()\n"},
         {"a layout that reads the wrong letters",
          [](SmokeTestPlatform& p) {
              p.keyLabels = [](std::string_view) -> std::optional<ShortcutLabels> {
                  return ShortcutLabels{"WASD", "E", "T", "N"};
              };
          },
-         1, ""},
+         1, "Self-check failed in the physical key hints: labels->movement == row.labels.movement\n"},
         {"a missing sound file",
          [](SmokeTestPlatform& p) {
              p.loadAudio = [] { return std::optional<std::string>("missing audio file Audio/orchard-air.ogg"); };
@@ -102,8 +104,10 @@ TEST(SmokeTest, AFailedCheckEndsTheRunAfterTheGroupsThatPassed) {
          3, "missing audio file Audio/orchard-air.ogg\n"},
         {"water that does not grow louder near the channel",
          [](SmokeTestPlatform& p) { p.waterGain = [](const World&) { return 0.5f; }; },
-         3, ""},
+         3, "Self-check failed in the seasons and sound: !W.sluiceOpenedAt && nearWater > atStart\n"},
     };
+    // A failed check ends its line with where it stands; a sound that cannot load does not.
+    const std::regex checkLine(R"( \(line [1-9][0-9]*\)\n$)");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SmokeTestPlatform platform = workingPlatform();
@@ -111,7 +115,9 @@ TEST(SmokeTest, AFailedCheckEndsTheRunAfterTheGroupsThatPassed) {
         const Outcome r = run(platform);
         EXPECT_FALSE(r.passed);
         EXPECT_EQ(r.lines, std::vector<std::string>(reportLines.begin(), reportLines.begin() + c.linesPrinted));
-        EXPECT_EQ(r.err, c.err);
+        const bool failedACheck = c.err.starts_with("Self-check failed");
+        EXPECT_EQ(std::regex_search(r.err, checkLine), failedACheck) << r.err;
+        EXPECT_EQ(std::regex_replace(r.err, checkLine, "\n"), c.err);
     }
 }
 

@@ -65,6 +65,24 @@ TEST(CameraTest, ViewportAnchorAndClipSpace) {
     EXPECT_EQ((PellmoorViewport{{640, 360}}.playerAnchor()), (float2{320, 197}));
 }
 
+// A view of any size in points gives whole art pixels of three points, never an empty raster.
+TEST(CameraTest, ViewportOfAViewInPoints) {
+    struct Case {
+        float2 points;
+        float2 pixels;
+    };
+    const Case cases[] = {
+        {{1080, 612}, {360, 204}}, {{721, 409}, {721.0f / 3, 409.0f / 3}},
+        {{2, 900}, {1, 300}},      {{0, 0}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points.x << " x " << c.points.y);
+        EXPECT_EQ(PellmoorViewport::ofView(c.points.x, c.points.y).size, c.pixels);
+    }
+    EXPECT_EQ(PellmoorViewport::pixelAt({300, 151}), (float2{100, 151.0f / 3}));
+    EXPECT_EQ(PellmoorViewport::pointAt({100, 50.5f}), (float2{300, 151.5f}));
+}
+
 TEST(CameraTest, CornersRunTopRightBottomLeftOnTheGround) {
     const Camera camera{{0, 0}};
     // (20, 20) lies on flat land at height 0.
@@ -126,7 +144,6 @@ TEST(CameraTest, PickingFromTheRevealedTilesAtAnyViewportSize) {
     exploration.update({4, 9});
     const Camera small{Camera::project({4, 9}, 0)};
     const Camera large{small.center, PellmoorViewport{{640, 360}}};
-    EXPECT_EQ(large.viewport.size, (float2{640, 360}));
     EXPECT_EQ(small.screen(Cell{7, 4}) - small.screen(Cell{4, 9}),
               large.screen(Cell{7, 4}) - large.screen(Cell{4, 9}));
     for (const Camera& camera : {small, large}) {

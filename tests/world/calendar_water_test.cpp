@@ -125,10 +125,44 @@ TEST(SluiceTest, ChannelFillsOneCellAMinute) {
     }
 }
 
+// The timeline every part of the game reads: where the channel's front stands, when the
+// whole lake is back and when the pears are ripe.
+TEST(SluiceTest, TimelineAfterTheOpening) {
+    struct Case {
+        int64_t since;
+        int64_t front;
+        bool revived, ripe;
+    };
+    const Case cases[] = {
+        {-1, 2, false, false},  // a record set before its own opening: nothing has run yet
+        {0, 3, false, false},   {7, 10, false, false},  {10, 13, false, false},
+        {11, 13, false, false}, {44, 13, false, false}, {45, 13, true, false},
+        {59, 13, true, false},  {60, 13, true, true},   {100000, 13, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "e = " << c.since);
+        World world = openedAt(6720);
+        world.minute = 6720 + c.since;
+        EXPECT_EQ(world.minutesSinceOpening(), c.since);
+        EXPECT_EQ(world.channelFront(), c.front);
+        EXPECT_EQ(world.lakeRevived(), c.revived);
+        EXPECT_EQ(world.pearsRipe(), c.ripe);
+    }
+}
+
+TEST(SluiceTest, NoTimelineWhileClosed) {
+    World world;
+    world.minute = 1'000'000;
+    EXPECT_EQ(world.minutesSinceOpening(), std::nullopt);
+    EXPECT_EQ(world.channelFront(), std::nullopt);
+    EXPECT_FALSE(world.lakeRevived());
+    EXPECT_FALSE(world.pearsRipe());
+}
+
 std::vector<Cell> basinCells() {
     std::vector<Cell> cells;
-    for (int64_t x = 0; x < 48; ++x)
-        for (int64_t y = 0; y < 48; ++y)
+    for (int64_t x = 0; x < valleySize; ++x)
+        for (int64_t y = 0; y < valleySize; ++y)
             if (World::orchardBasin({x, y})) cells.push_back({x, y});
     return cells;
 }
@@ -177,8 +211,12 @@ TEST(SluiceTest, HandSetFieldsFarApartDoNotOverflow) {
     world.minute = std::numeric_limits<int64_t>::max();
     EXPECT_TRUE(world.lakeHasWater({11, 15}));
     EXPECT_TRUE(world.channelHasWater({7, 13}));
+    EXPECT_EQ(world.channelFront(), 13);
+    EXPECT_TRUE(world.pearsRipe());
     world.sluiceOpenedAt = std::numeric_limits<int64_t>::max();
     world.minute = -5;
+    EXPECT_LT(world.channelFront(), 3);
+    EXPECT_FALSE(world.lakeRevived());
     EXPECT_FALSE(world.lakeHasWater({11, 15}));
     EXPECT_FALSE(world.channelHasWater({7, 3}));
     world.position = {8, 11};

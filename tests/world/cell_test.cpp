@@ -56,8 +56,8 @@ int64_t wideHash(int64_t x, int64_t y) {
 
 TEST(CellTest, HashMatchesItsFormulaAcrossTheWorld) {
     EXPECT_EQ(cellHash(0, 0), 28855157);
-    for (int64_t x = 0; x < 48; ++x)
-        for (int64_t y = 0; y < 48; ++y) {
+    for (int64_t x = 0; x < valleySize; ++x)
+        for (int64_t y = 0; y < valleySize; ++y) {
             const int64_t exact = ((x + 1) * 73856093) ^ ((y + 1) * 19349663) ^
                                   (((x + 1) * (y + 1)) * 83492791);
             ASSERT_EQ(cellHash(x, y), exact) << x << ", " << y;

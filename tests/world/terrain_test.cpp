@@ -17,8 +17,8 @@ constexpr int64_t minI = std::numeric_limits<int64_t>::min();
 
 std::vector<Cell> worldCells() {
     std::vector<Cell> cells;
-    for (int64_t x = 0; x < 48; ++x)
-        for (int64_t y = 0; y < 48; ++y) cells.push_back({x, y});
+    for (int64_t x = 0; x < valleySize; ++x)
+        for (int64_t y = 0; y < valleySize; ++y) cells.push_back({x, y});
     return cells;
 }
 

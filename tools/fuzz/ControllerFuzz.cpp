@@ -74,7 +74,7 @@ private:
         }
         const double now = game_.state.now();
         if (game_.state.catchUp(now) > 0) game_.updateHUD();
-        game_.camera.viewport.size = {std::max(width_ / 3, 1.0f), std::max(height_ / 3, 1.0f)};
+        game_.camera.viewport = PellmoorViewport::ofView(width_, height_);
         game_.updateMovement();
         game_.layoutHUD(width_, height_, now);
     }
@@ -90,7 +90,7 @@ private:
     void pointer() {
         constexpr std::array phases{MousePhase::leftDown, MousePhase::leftDragged, MousePhase::leftUp,
                                     MousePhase::other};
-        const PellmoorViewport viewport{{std::max(width_ / 3, 1.0f), std::max(height_ / 3, 1.0f)}};
+        const PellmoorViewport viewport = PellmoorViewport::ofView(width_, height_);
         const float2 point{static_cast<float>(uniform(0, viewport.size.x)),
                            static_cast<float>(uniform(0, viewport.size.y))};
         game_.mouse(point, viewport, static_cast<int64_t>(1 + pick(2)), phases[pick(phases.size())]);

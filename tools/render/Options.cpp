@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "world/Cell.h"
+
 namespace pellmoor {
 
 const std::string_view renderUsage =
@@ -189,7 +191,7 @@ RenderOptions parseOptions(std::span<const std::string_view> arguments) {
         } else if (option == "--minute") {
             options.minute = wholeNumber(option, value, 0, largestCount);
         } else if (option == "--position") {
-            options.position = point(option, value, {0, 0}, {47, 47});
+            options.position = point(option, value, {0, 0}, {valleySize - 1.0f, valleySize - 1.0f});
         } else if (option == "--sluice-opened") {
             sluiceText = value;
         } else if (option == "--reveal") {

@@ -11,6 +11,7 @@
 #include "app/render/Renderer.h"
 #include "platform/HeadlessGL.h"
 #include "platform/Png.h"
+#include "preview/PreviewScene.h"
 #include "scene/Scene.h"
 #include "view/Camera.h"
 #include "view/Exploration.h"
@@ -34,16 +35,16 @@ Scene worldScene(const RenderOptions& options) {
     const World world = worldAt(options);
     Exploration exploration;
     if (options.reveal == Reveal::all) {
-        for (int64_t x = 0; x <= 47; ++x) {
-            for (int64_t y = 0; y <= 47; ++y) exploration.update(Cell{x, y});
+        for (int64_t x = 0; x < valleySize; ++x) {
+            for (int64_t y = 0; y < valleySize; ++y) exploration.update(Cell{x, y});
         }
     }
     exploration.update(world.player());
 
     Camera camera;
     camera.center = Camera::project(world.position, World::elevation(world.position));
-    camera.viewport.size = {std::max(static_cast<float>(options.width) / 3, 1.0f),
-                            std::max(static_cast<float>(options.height) / 3, 1.0f)};
+    camera.viewport = PellmoorViewport::ofView(static_cast<float>(options.width),
+                                               static_cast<float>(options.height));
     return Scene(world, options.frame, camera, exploration.visible, 0, 1, false);
 }
 
@@ -57,7 +58,7 @@ Scene previewScene(const RenderOptions& options) {
         study.player = options.figure;
         preview.scaleStudy = study;
     }
-    return Scene(preview);
+    return previewScene(preview);
 }
 
 void render(const RenderOptions& options) {

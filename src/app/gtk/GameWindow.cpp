@@ -469,7 +469,7 @@ void GameWindow::connectInput() {
 }
 
 void GameWindow::updateCursor(double x, double y) {
-    const auto hand = game_.pointsAtObject({static_cast<float>(x) / 3, static_cast<float>(y) / 3},
+    const auto hand = game_.pointsAtObject(PellmoorViewport::pixelAt({static_cast<float>(x), static_cast<float>(y)}),
                                            viewport());
     if (!hand || *hand == handCursor_) return;
     handCursor_ = *hand;
@@ -479,12 +479,12 @@ void GameWindow::updateCursor(double x, double y) {
 PellmoorViewport GameWindow::viewport() const {
     const auto width = static_cast<float>(area_.get_width());
     const auto height = static_cast<float>(area_.get_height());
-    return {{std::max(width / 3, 1.0f), std::max(height / 3, 1.0f)}};
+    return PellmoorViewport::ofView(width, height);
 }
 
 void GameWindow::sendMouse(double x, double y, int64_t clicks, MousePhase phase) {
-    // Art pixels: three logical pixels each, from the top left.
-    const float2 point{static_cast<float>(x) / 3, static_cast<float>(y) / 3};
+    // Art pixels, from the top left.
+    const float2 point = PellmoorViewport::pixelAt({static_cast<float>(x), static_cast<float>(y)});
     game_.mouse(point, viewport(), clicks, phase);
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "view/Camera.h"
+
 namespace pellmoor {
 
 PixelRaster pixelRaster(int deviceWidth, int deviceHeight, int scale) {
     PixelRaster raster;
-    raster.factor = 3 * std::max(scale, 1);
+    raster.factor = PellmoorViewport::pointsPerPixel * std::max(scale, 1);
     const int k = raster.factor;
     raster.width = std::max((deviceWidth + k - 1) / k, 1);
     raster.height = std::max((deviceHeight + k - 1) / k, 1);
