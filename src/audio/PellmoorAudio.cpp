@@ -139,14 +139,13 @@ float PellmoorAudio::waterGain(const World& world) {
     const float2 p = world.position;
     // the pond above the sluice
     float d = distance(p, {7, 1});
-    if (world.sluiceOpenedAt.has_value()) {
-        const int64_t t = world.minute - *world.sluiceOpenedAt;
+    if (const auto front = world.channelFront()) {
         // the channel down x = 7, as far as its water front has run
-        const float reach = static_cast<float>(std::min<int64_t>(t + 3, 13));
+        const float reach = static_cast<float>(*front);
         const float cy = std::min(std::max(p.y, 1.0f), reach);
         d = std::min(d, distance(p, {7, cy}));
-        if (t > 44) d = std::min(d, distance(p, {11, 15}));  // the filled lake's centre
-        else if (t >= 11) d = std::min(d, distance(p, {7, 14}));  // the inlet, filling
+        if (world.lakeRevived()) d = std::min(d, distance(p, {11, 15}));  // the filled lake's centre
+        else if (world.lakeHasWater({7, 14})) d = std::min(d, distance(p, {7, 14}));  // the inlet, filling
     }
     const float gain = std::max(1.0f - d / hearingDistance, 0.0f);
     return gain * gain * waterCeiling;
