@@ -321,7 +321,12 @@ bool Game::selectLanguage(std::string_view raw) {
 std::string Game::controlsText() const { return controls(language, shortcutLabels); }
 
 std::string Game::controlsSheet() const {
-    return controlsText() + "\n" + std::string(extraControls(language));
+    return controlsText() + "\n" + extraControls(language, shortcutLabels);
+}
+
+std::optional<std::string> Game::startNotice() const {
+    if (artPreview || !sound.choices.muted) return std::nullopt;
+    return soundOffNotice(language, shortcutLabels);
 }
 
 }  // namespace pellmoor

@@ -11,4 +11,19 @@ WindowCommand windowCommand(uint16_t code, bool fullScreen, bool artPreview) {
     }
 }
 
+bool FullScreenRequests::toggle(double now) {
+    asked_ = !asked_;
+    lastRequest_ = now;
+    return asked_;
+}
+
+void FullScreenRequests::leave(double now) {
+    asked_ = false;
+    lastRequest_ = now;
+}
+
+void FullScreenRequests::shown(bool fullScreen, double now) {
+    if (now - lastRequest_ >= settleSeconds) asked_ = fullScreen;
+}
+
 }  // namespace pellmoor

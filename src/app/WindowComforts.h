@@ -1,5 +1,5 @@
 #pragma once
-// What the window does on its own keys: mute, screenshot, leaving full screen.
+// What the window does on its own keys: mute, screenshot, full screen.
 #include <cstdint>
 
 namespace pellmoor {
@@ -15,5 +15,27 @@ WindowCommand windowCommand(uint16_t code, bool fullScreen, bool artPreview);
 
 // How long the notice after a screenshot stays, in seconds.
 inline constexpr int noticeSeconds = 2;
+
+// Full screen as the player asked for it. The window system confirms a change only some time
+// after it was asked for, so a quick run of F11 presses toggles from the state asked for last:
+// every press counts. A change the player did not ask for here (the window manager's own
+// command) is taken over once no request of ours is still on its way.
+class FullScreenRequests {
+public:
+    // How long after our last request a confirmed state may still be one of ours.
+    static constexpr double settleSeconds = 1.0;
+
+    // F11 or the View menu: the state to ask the window for now.
+    bool toggle(double now);
+    // Esc: leave full screen.
+    void leave(double now);
+    // The window reports the state it is in now.
+    void shown(bool fullScreen, double now);
+    bool asked() const { return asked_; }
+
+private:
+    bool asked_ = false;
+    double lastRequest_ = -settleSeconds;
+};
 
 }  // namespace pellmoor

@@ -1,6 +1,6 @@
 #pragma once
-// The words of the sound menu, the screenshot notices and the extra lines of the controls
-// sheet, in both languages.
+// The words of the sound menu, the notices and the extra lines of the controls sheet, in both
+// languages.
 #include <string>
 #include <string_view>
 
@@ -23,7 +23,11 @@ std::string screenshotSaved(PellmoorLanguage language, std::string_view where);
 // The notice when a picture could not be saved; the reason goes to standard error.
 std::string_view screenshotFailed(PellmoorLanguage language);
 
-// The lines the controls sheet adds after its own four: mute, screenshot, leaving full screen.
-std::string_view extraControls(PellmoorLanguage language);
+// The lines the controls sheet adds after its own four: full screen, quit, mute (named as the
+// layout prints that key), screenshot, leaving full screen.
+std::string extraControls(PellmoorLanguage language, const ShortcutLabels& labels);
+
+// The notice of a game that starts muted: "Sound is off (M)".
+std::string soundOffNotice(PellmoorLanguage language, const ShortcutLabels& labels);
 
 }  // namespace pellmoor

@@ -105,6 +105,10 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
         return label == HudLabel::caption ? captionWidth_ : promptWidth_;
     };
     game_.updateHUD();
+    // Counted from when the window shows, so a slow start does not use up the notice's time.
+    signal_map().connect([this] {
+        if (auto notice = game_.startNotice()) showNotice(*notice);
+    });
     area_.add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
         tick();
         return true;
@@ -128,8 +132,10 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
         application->add_action("controls", sigc::mem_fun(*this, &GameWindow::showControls));
         addSoundActions(*this, game_.sound);
         // Full screen shows the picture alone.
-        property_fullscreened().signal_changed().connect(
-            [this] { menuBar_->set_visible(!is_fullscreen()); });
+        property_fullscreened().signal_changed().connect([this] {
+            fullScreen_.shown(is_fullscreen(), uptimeSeconds());
+            menuBar_->set_visible(!is_fullscreen());
+        });
     }
     menuBar_ = std::make_unique<Gtk::PopoverMenuBar>(menuModel_);
     updateMenuLanguage();
@@ -157,7 +163,7 @@ void GameWindow::updateMenuLanguage() {
         view->append(titles.fullScreen, "win.fullscreen");
         view->append(titles.pixelPerfect, "win.pixelperfect");
         menuModel_->append_submenu(titles.view, view);
-        appendSoundMenu(*menuModel_, game_.language);
+        appendSoundMenu(*menuModel_, game_.language, game_.shortcutLabels);
         auto help = Gio::Menu::create();
         help->append(titles.controls, "app.controls");
         menuModel_->append_submenu(titles.help, help);
@@ -183,20 +189,23 @@ void GameWindow::showControls() {
 }
 
 void GameWindow::toggleFullScreen() {
-    if (is_fullscreen()) {
-        unfullscreen();
-    } else {
+    if (fullScreen_.toggle(uptimeSeconds())) {
         fullscreen();
+    } else {
+        unfullscreen();
     }
 }
 
 bool GameWindow::runWindowCommand(uint16_t code) {
-    switch (windowCommand(code, is_fullscreen(), mode_.artPreview)) {
+    switch (windowCommand(code, fullScreen_.asked(), mode_.artPreview)) {
         case WindowCommand::toggleMute: activate_action("win.mute"); return true;
         case WindowCommand::screenshot:
             showNotice(saveScreenshotOf(area_, labels_, game_.language));
             return true;
-        case WindowCommand::leaveFullScreen: unfullscreen(); return true;
+        case WindowCommand::leaveFullScreen:
+            fullScreen_.leave(uptimeSeconds());
+            unfullscreen();
+            return true;
         case WindowCommand::none: return false;
     }
     return false;

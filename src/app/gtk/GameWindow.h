@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/InputTracking.h"
 #include "app/Launch.h"
+#include "app/WindowComforts.h"
 #include "app/gtk/DisplayKeys.h"
 #include "app/render/Renderer.h"
 
@@ -63,6 +64,7 @@ private:
     Gtk::Fixed labels_;
     Gtk::Label hud_, caption_, actionPrompt_, notice_;
     sigc::connection noticeTimeout_;
+    FullScreenRequests fullScreen_;
     bool handCursor_ = false;
     std::array<Gtk::Label, 3> specimens_;
     std::map<Gtk::Label*, Frame> placed_;

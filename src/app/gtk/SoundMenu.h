@@ -10,7 +10,8 @@ namespace pellmoor {
 
 // Adds win.mute, win.music-volume and win.effects-volume, set from the current choices.
 void addSoundActions(Gtk::ApplicationWindow& window, SoundControl& control);
-// Appends the Sound submenu, in the language, to the menu bar's model.
-void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language);
+// Appends the Sound submenu, in the language, to the menu bar's model; the mute entry shows
+// the mute key as the layout names it.
+void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language, const ShortcutLabels& labels);
 
 }  // namespace pellmoor
