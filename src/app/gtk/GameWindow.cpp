@@ -139,6 +139,45 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
     }
     menuBar_ = std::make_unique<Gtk::PopoverMenuBar>(menuModel_);
     updateMenuLanguage();
+    // Choosing an entry closes its menu, and as the closing menu goes the toolkit looks for
+    // the widget under the pointer at the pointer's place within the menu, taken as a place in
+    // the window: near the menu's top left that is a menu title, which the bar then opens as
+    // if the pointer had moved onto it. That menu only takes the next click to close itself.
+    // So once an entry has done its work, whatever menu is open is closed.
+    for (Gio::ActionMap* actions : std::initializer_list<Gio::ActionMap*>{this, application.get()}) {
+        for (const Glib::ustring& name : dynamic_cast<Gio::ActionGroup&>(*actions).list_actions()) {
+            if (auto action = std::dynamic_pointer_cast<Gio::SimpleAction>(actions->lookup_action(name))) {
+                action->signal_activate().connect([this](const Glib::VariantBase&) { closeMenusSoon(); });
+            }
+        }
+    }
+}
+
+void GameWindow::closeMenusSoon() {
+    const auto closeAll = [this] { forEachMenu([](GtkPopover* menu) { gtk_popover_popdown(menu); }); };
+    closeAll();
+    // Once more when the entry's event has been handled, ahead of the next event.
+    if (closingMenus_) return;
+    closingMenus_ = Glib::signal_idle().connect(
+        [closeAll] {
+            closeAll();
+            return false;
+        },
+        Glib::PRIORITY_HIGH);
+}
+
+void GameWindow::forEachMenu(const std::function<void(GtkPopover*)>& visit) const {
+    for (const Gtk::Widget* title = menuBar_->get_first_child(); title; title = title->get_next_sibling()) {
+        for (const Gtk::Widget* child = title->get_first_child(); child; child = child->get_next_sibling()) {
+            if (GTK_IS_POPOVER(child->gobj())) visit(GTK_POPOVER(const_cast<GtkWidget*>(child->gobj())));
+        }
+    }
+}
+
+bool GameWindow::menuOpen() const {
+    bool open = false;
+    forEachMenu([&open](GtkPopover* menu) { open = open || gtk_widget_get_mapped(GTK_WIDGET(menu)); });
+    return open;
 }
 
 void GameWindow::updateMenuLanguage() {
@@ -401,14 +440,22 @@ void GameWindow::connectInput() {
     drag_ = Gtk::GestureDrag::create();
     drag_->set_button(GDK_BUTTON_PRIMARY);
     drag_->signal_drag_begin().connect([this](double x, double y) {
+        // A press that only closes a menu is the menu's, never a step in the valley.
+        pressForMenu_ = menuOpen();
+        if (pressForMenu_) {
+            drag_->set_state(Gtk::EventSequenceState::DENIED);
+            return;
+        }
         pressClicks_ = clicks_.press(uptimeSeconds(), {static_cast<float>(x), static_cast<float>(y)});
         sendMouse(x, y, pressClicks_, MousePhase::leftDown);
     });
     drag_->signal_drag_update().connect([this](double dx, double dy) {
+        if (pressForMenu_) return;
         double x = 0, y = 0;
         if (drag_->get_start_point(x, y)) sendMouse(x + dx, y + dy, pressClicks_, MousePhase::leftDragged);
     });
     drag_->signal_drag_end().connect([this](double dx, double dy) {
+        if (pressForMenu_) return;
         double x = 0, y = 0;
         if (!drag_->get_start_point(x, y)) return;
         sendMouse(x + dx, y + dy, pressClicks_, MousePhase::leftUp);

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtkmm.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +46,10 @@ private:
     void showNotice(const std::string& text);
     void updateCursor(double x, double y);
     void togglePixelPerfect();
+    // Closes every open menu, now and again once the current event has been handled.
+    void closeMenusSoon();
+    void forEachMenu(const std::function<void(GtkPopover*)>& visit) const;
+    bool menuOpen() const;
 
     void syncTexts();
     float textWidth(Gtk::Label& label) const;
@@ -64,6 +69,7 @@ private:
     Gtk::Fixed labels_;
     Gtk::Label hud_, caption_, actionPrompt_, notice_;
     sigc::connection noticeTimeout_;
+    sigc::connection closingMenus_;
     FullScreenRequests fullScreen_;
     bool handCursor_ = false;
     std::array<Gtk::Label, 3> specimens_;
@@ -83,6 +89,7 @@ private:
     ClickCounter clicks_;
     Glib::RefPtr<Gtk::GestureDrag> drag_;
     int64_t pressClicks_ = 1;
+    bool pressForMenu_ = false;
 };
 
 }  // namespace pellmoor
