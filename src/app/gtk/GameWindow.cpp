@@ -143,7 +143,8 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
     // the widget under the pointer at the pointer's place within the menu, taken as a place in
     // the window: near the menu's top left that is a menu title, which the bar then opens as
     // if the pointer had moved onto it. That menu only takes the next click to close itself.
-    // So once an entry has done its work, whatever menu is open is closed.
+    // So while an entry does its work no menu may open, and whatever menu is open after it is
+    // closed.
     for (Gio::ActionMap* actions : std::initializer_list<Gio::ActionMap*>{this, application.get()}) {
         for (const Glib::ustring& name : dynamic_cast<Gio::ActionGroup&>(*actions).list_actions()) {
             if (auto action = std::dynamic_pointer_cast<Gio::SimpleAction>(actions->lookup_action(name))) {
@@ -156,14 +157,24 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
 void GameWindow::closeMenusSoon() {
     const auto closeAll = [this] { forEachMenu([](GtkPopover* menu) { gtk_popover_popdown(menu); }); };
     closeAll();
-    // Once more when the entry's event has been handled, ahead of the next event.
+    // Until the entry's events have been handled.
+    choosing_ = true;
     if (closingMenus_) return;
     closingMenus_ = Glib::signal_idle().connect(
-        [closeAll] {
+        [this, closeAll] {
             closeAll();
+            choosing_ = false;
             return false;
         },
         Glib::PRIORITY_HIGH);
+}
+
+void GameWindow::watchMenus() {
+    forEachMenu([this](GtkPopover* menu) {
+        g_signal_connect_after(menu, "map", G_CALLBACK(+[](GtkPopover* opened, GameWindow* self) {
+            if (self->choosing_) gtk_popover_popdown(opened);
+        }), this);
+    });
 }
 
 void GameWindow::forEachMenu(const std::function<void(GtkPopover*)>& visit) const {
@@ -208,6 +219,7 @@ void GameWindow::updateMenuLanguage() {
         menuModel_->append_submenu(titles.help, help);
     }
     languageAction_->change_state(Glib::ustring(std::string(rawValue(game_.language))));
+    if (menuBar_) watchMenus();
 }
 
 void GameWindow::selectLanguage(const Glib::ustring& raw) {

@@ -48,6 +48,8 @@ private:
     void togglePixelPerfect();
     // Closes every open menu, now and again once the current event has been handled.
     void closeMenusSoon();
+    // Keeps the menus shut while an entry is being chosen.
+    void watchMenus();
     void forEachMenu(const std::function<void(GtkPopover*)>& visit) const;
     bool menuOpen() const;
 
@@ -70,6 +72,7 @@ private:
     Gtk::Label hud_, caption_, actionPrompt_, notice_;
     sigc::connection noticeTimeout_;
     sigc::connection closingMenus_;
+    bool choosing_ = false;
     FullScreenRequests fullScreen_;
     bool handCursor_ = false;
     std::array<Gtk::Label, 3> specimens_;
