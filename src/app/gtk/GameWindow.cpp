@@ -106,7 +106,8 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
     };
     game_.updateHUD();
     // Counted from when the window shows, so a slow start does not use up the notice's time.
-    signal_map().connect([this] {
+    startNotice_ = signal_map().connect([this] {
+        startNotice_.disconnect();
         if (auto notice = game_.startNotice()) showNotice(*notice);
     });
     area_.add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {

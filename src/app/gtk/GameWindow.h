@@ -71,6 +71,7 @@ private:
     Gtk::Fixed labels_;
     Gtk::Label hud_, caption_, actionPrompt_, notice_;
     sigc::connection noticeTimeout_;
+    sigc::connection startNotice_;
     sigc::connection closingMenus_;
     bool choosing_ = false;
     FullScreenRequests fullScreen_;

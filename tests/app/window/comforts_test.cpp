@@ -262,6 +262,17 @@ TEST_F(ComfortsTest, FullScreenHidesTheMenuBarAndEscLeavesIt) {
     EXPECT_FALSE(exitStatus(0ms).has_value());
 }
 
+// Every F11 press counts, however far behind the window manager's answers are.
+TEST_F(ComfortsTest, FifteenQuickF11PressesEndInFullScreenAndTheNextLeavesIt) {
+    launch();
+    focus();
+    const auto windowed = size();
+    xdo("key --delay 100 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11");
+    EXPECT_TRUE(eventually([&] { return size() == std::pair{1920, 1200}; }));
+    xdo("key F11");
+    EXPECT_TRUE(eventually([&] { return size() == windowed; })) << "the sixteenth press did not leave full screen";
+}
+
 TEST_F(ComfortsTest, TheHandShowsOverWhatAClickWouldUse) {
     launch();
     const int top = shot().top;
