@@ -149,6 +149,7 @@ TEST_F(ComfortsTest, AMenuTitleOpensOnTheFirstClickAfterAnEntryWasChosen) {
         click(230, 12);
         ASSERT_TRUE(menuAt(257, 75)) << "Sound did not open at the first click after Pixel-Perfect";
         xdo("key Escape");
+        ASSERT_TRUE(menuGone());
     }
     EXPECT_TRUE(eventually([&] { return settingsHold("pellmoorMusicVolume=0"); })) << readFile(settingsFile());
     // The closing clicks and the entries' clicks all stayed in the menus.
