@@ -11,19 +11,23 @@ WindowCommand windowCommand(uint16_t code, bool fullScreen, bool artPreview) {
     }
 }
 
-bool FullScreenRequests::toggle(double now) {
+bool FullScreenRequests::toggle() {
     asked_ = !asked_;
-    lastRequest_ = now;
+    waiting_ = true;
     return asked_;
 }
 
-void FullScreenRequests::leave(double now) {
+void FullScreenRequests::leave() {
     asked_ = false;
-    lastRequest_ = now;
+    waiting_ = true;
 }
 
-void FullScreenRequests::shown(bool fullScreen, double now) {
-    if (now - lastRequest_ >= settleSeconds) asked_ = fullScreen;
+void FullScreenRequests::shown(bool fullScreen) {
+    if (fullScreen == asked_) {
+        waiting_ = false;
+    } else if (!waiting_) {
+        asked_ = fullScreen;
+    }
 }
 
 }  // namespace pellmoor

@@ -18,24 +18,23 @@ inline constexpr int noticeSeconds = 2;
 
 // Full screen as the player asked for it. The window system confirms a change only some time
 // after it was asked for, so a quick run of F11 presses toggles from the state asked for last:
-// every press counts. A change the player did not ask for here (the window manager's own
-// command) is taken over once no request of ours is still on its way.
+// every press counts, and the confirmations of the presses in between are passed over. A
+// change the player did not ask for here (the window manager's own command) is taken over
+// once the window had shown the state asked for.
 class FullScreenRequests {
 public:
-    // How long after our last request a confirmed state may still be one of ours.
-    static constexpr double settleSeconds = 1.0;
-
     // F11 or the View menu: the state to ask the window for now.
-    bool toggle(double now);
+    bool toggle();
     // Esc: leave full screen.
-    void leave(double now);
+    void leave();
     // The window reports the state it is in now.
-    void shown(bool fullScreen, double now);
+    void shown(bool fullScreen);
     bool asked() const { return asked_; }
 
 private:
     bool asked_ = false;
-    double lastRequest_ = -settleSeconds;
+    // A request has not yet been shown.
+    bool waiting_ = false;
 };
 
 }  // namespace pellmoor

@@ -94,33 +94,34 @@ TEST(StartNotice, OnlyAMutedValleySaysTheSoundIsOff) {
 // Every F11 press counts, however far behind the window system's confirmations are.
 TEST(FullScreenRequests, TogglesFromTheStateAskedForLast) {
     FullScreenRequests requests;
-    double now = 10;
-    // Fifteen presses a tenth of a second apart, confirmations trailing two presses behind.
+    // Fifteen presses, confirmations trailing two presses behind.
     std::vector<bool> asked;
-    for (int press = 0; press < 15; ++press, now += 0.1) {
-        asked.push_back(requests.toggle(now));
-        if (press >= 2) requests.shown(asked[asked.size() - 3], now);
+    for (int press = 0; press < 15; ++press) {
+        asked.push_back(requests.toggle());
+        if (press >= 2) requests.shown(asked[asked.size() - 3]);
     }
     for (size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(asked[i], i % 2 == 0) << i;
-    // The late confirmations of the last two presses change nothing.
-    requests.shown(asked[13], now);
-    requests.shown(asked[14], now + 0.5);
+    // The late confirmations of the last two presses, however late, change nothing.
+    requests.shown(asked[13]);
+    requests.shown(asked[14]);
     EXPECT_TRUE(requests.asked());
-    EXPECT_FALSE(requests.toggle(now + 0.6));
+    EXPECT_FALSE(requests.toggle());
 }
 
-TEST(FullScreenRequests, EscLeavesAndAChangeFromOutsideIsTakenOverOnceSettled) {
+TEST(FullScreenRequests, EscLeavesAndAChangeFromOutsideIsTakenOverOnceShown) {
     FullScreenRequests requests;
-    EXPECT_TRUE(requests.toggle(1));
-    requests.leave(1.2);
+    EXPECT_TRUE(requests.toggle());
+    requests.leave();
     EXPECT_FALSE(requests.asked());
-    requests.shown(true, 1.3);  // the first request's late confirmation
+    requests.shown(true);  // the first request's late confirmation
     EXPECT_FALSE(requests.asked());
-    EXPECT_TRUE(requests.toggle(2));
-    // The window manager takes the window out of full screen on its own, long after.
-    requests.shown(false, 2 + FullScreenRequests::settleSeconds);
+    requests.shown(false);
+    EXPECT_TRUE(requests.toggle());
+    requests.shown(true);
+    // The window manager takes the window out of full screen on its own.
+    requests.shown(false);
     EXPECT_FALSE(requests.asked());
-    EXPECT_TRUE(requests.toggle(5)) << "the next F11 must go back to full screen";
+    EXPECT_TRUE(requests.toggle()) << "the next F11 must go back to full screen";
 }
 
 // The hand shows exactly where a press would use an object or start walking up to it.

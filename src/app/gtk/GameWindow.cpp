@@ -134,7 +134,7 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
         addSoundActions(*this, game_.sound);
         // Full screen shows the picture alone.
         property_fullscreened().signal_changed().connect([this] {
-            fullScreen_.shown(is_fullscreen(), uptimeSeconds());
+            fullScreen_.shown(is_fullscreen());
             menuBar_->set_visible(!is_fullscreen());
         });
     }
@@ -241,7 +241,7 @@ void GameWindow::showControls() {
 }
 
 void GameWindow::toggleFullScreen() {
-    if (fullScreen_.toggle(uptimeSeconds())) {
+    if (fullScreen_.toggle()) {
         fullscreen();
     } else {
         unfullscreen();
@@ -255,7 +255,7 @@ bool GameWindow::runWindowCommand(uint16_t code) {
             showNotice(saveScreenshotOf(area_, labels_, game_.language));
             return true;
         case WindowCommand::leaveFullScreen:
-            fullScreen_.leave(uptimeSeconds());
+            fullScreen_.leave();
             unfullscreen();
             return true;
         case WindowCommand::none: return false;
