@@ -418,9 +418,14 @@ bool Game::selectLanguage(std::string_view raw) {
 std::string Game::controlsText() const { return controls(language, shortcutLabels); }
 
 std::string Game::controlsSheet() const {
-    std::string sheet = controlsText() + "\n" + std::string(extraControls(language));
+    std::string sheet = controlsText() + "\n" + extraControls(language, shortcutLabels);
     if (padNames) sheet += "\n\n" + padControls(language, *padNames);
     return sheet;
+}
+
+std::optional<std::string> Game::startNotice() const {
+    if (artPreview || !sound.choices.muted) return std::nullopt;
+    return soundOffNotice(language, shortcutLabels);
 }
 
 }  // namespace pellmoor

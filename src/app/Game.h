@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -111,9 +112,11 @@ public:
     bool selectLanguage(std::string_view raw);
     // The controls sheet: title, text and button, in the current language and layout.
     std::string controlsText() const;
-    // The sheet as shown: those four lines, then mute, screenshot and leaving full screen,
-    // and the pad's lines once a pad is in use.
+    // The sheet as shown: those four lines, then full screen, quit, mute, screenshot and
+    // leaving full screen, and the pad's lines once a pad is in use.
     std::string controlsSheet() const;
+    // The notice the window shows as the game starts: a valley that starts muted says so.
+    std::optional<std::string> startNotice() const;
 
     static std::map<uint16_t, float2> movementKeys();
 

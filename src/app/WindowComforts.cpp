@@ -11,4 +11,23 @@ WindowCommand windowCommand(uint16_t code, bool fullScreen, bool artPreview) {
     }
 }
 
+bool FullScreenRequests::toggle() {
+    asked_ = !asked_;
+    waiting_ = true;
+    return asked_;
+}
+
+void FullScreenRequests::leave() {
+    asked_ = false;
+    waiting_ = true;
+}
+
+void FullScreenRequests::shown(bool fullScreen) {
+    if (fullScreen == asked_) {
+        waiting_ = false;
+    } else if (!waiting_) {
+        asked_ = fullScreen;
+    }
+}
+
 }  // namespace pellmoor

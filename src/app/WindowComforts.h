@@ -1,5 +1,5 @@
 #pragma once
-// What the window does on its own keys: mute, screenshot, leaving full screen.
+// What the window does on its own keys: mute, screenshot, full screen.
 #include <cstdint>
 
 namespace pellmoor {
@@ -15,5 +15,26 @@ WindowCommand windowCommand(uint16_t code, bool fullScreen, bool artPreview);
 
 // How long the notice after a screenshot stays, in seconds.
 inline constexpr int noticeSeconds = 2;
+
+// Full screen as the player asked for it. The window system confirms a change only some time
+// after it was asked for, so a quick run of F11 presses toggles from the state asked for last:
+// every press counts, and the confirmations of the presses in between are passed over. A
+// change the player did not ask for here (the window manager's own command) is taken over
+// once the window had shown the state asked for.
+class FullScreenRequests {
+public:
+    // F11 or the View menu: the state to ask the window for now.
+    bool toggle();
+    // Esc: leave full screen.
+    void leave();
+    // The window reports the state it is in now.
+    void shown(bool fullScreen);
+    bool asked() const { return asked_; }
+
+private:
+    bool asked_ = false;
+    // A request has not yet been shown.
+    bool waiting_ = false;
+};
 
 }  // namespace pellmoor

@@ -34,9 +34,16 @@ std::string_view figureSilhouetteTitle(PellmoorLanguage language) {
     return in(language, "Show Figure Behind Trees", "Показувати постать за деревами");
 }
 
-std::string_view extraControls(PellmoorLanguage language) {
-    return in(language, "M  Mute\nF12  Screenshot\nEsc  Leave full screen",
-              "M  Вимкнути звук\nF12  Знімок екрана\nEsc  Вийти з повноекранного режиму");
+std::string extraControls(PellmoorLanguage language, const ShortcutLabels& labels) {
+    return std::string(in(language, "F11  Full screen\nCtrl+Q  Quit\n",
+                          "F11  Повноекранний режим\nCtrl+Q  Вийти\n")) +
+           labels.mute + std::string(in(language, "  Mute\n", "  Вимкнути звук\n")) +
+           std::string(in(language, "F12  Screenshot\nEsc  Leave full screen",
+                          "F12  Знімок екрана\nEsc  Вийти з повноекранного режиму"));
+}
+
+std::string soundOffNotice(PellmoorLanguage language, const ShortcutLabels& labels) {
+    return std::string(in(language, "Sound is off (", "Звук вимкнено (")) + labels.mute + ")";
 }
 
 std::string padControls(PellmoorLanguage language, PadFamily family) {

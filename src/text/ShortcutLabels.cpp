@@ -3,8 +3,9 @@
 namespace pellmoor {
 namespace {
 
-// Physical positions of the US keys W, A, S, D, E, T and N as evdev codes.
-constexpr uint32_t keyW = 17, keyA = 30, keyS = 31, keyD = 32, keyE = 18, keyT = 20, keyN = 49;
+// Physical positions of the US keys W, A, S, D, E, T, N and M as evdev codes.
+constexpr uint32_t keyW = 17, keyA = 30, keyS = 31, keyD = 32, keyE = 18, keyT = 20, keyN = 49,
+                   keyM = 50;
 
 std::string label(const ShortcutLabels::KeyText& keyText, uint32_t code, const char* fallback) {
     std::optional<std::string> text = keyText(code);
@@ -21,6 +22,7 @@ ShortcutLabels ShortcutLabels::fromKeyTexts(const KeyText& keyText) {
         .interaction = label(keyText, keyE, "E"),
         .waitHour = label(keyText, keyT, "T"),
         .waitDay = label(keyText, keyN, "N"),
+        .mute = label(keyText, keyM, "M"),
     };
 }
 

@@ -14,6 +14,8 @@ struct ShortcutLabels {
     std::string interaction = "E";
     std::string waitHour = "T";
     std::string waitDay = "N";
+    // The mute key, read by place like the others ("Ь" on a Ukrainian layout).
+    std::string mute = "M";
 
     static ShortcutLabels fallback() { return {}; }
 

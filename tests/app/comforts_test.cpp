@@ -1,6 +1,10 @@
 // The window's own keys and the pointer's hand over what a click would use.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/Game.h"
 #include "app/WindowComforts.h"
 #include "text/ComfortTexts.h"
@@ -34,14 +38,90 @@ TEST(WindowKeys, EscOnlyLeavesFullScreenAndMuteNeedsTheValley) {
 }
 
 TEST(ControlsSheet, KeepsItsFourLinesWordForWordAndAddsTheNewKeysAfter) {
+    const ShortcutLabels ukrainian{.movement = "ЦФІВ", .interaction = "У", .waitHour = "Е",
+                                   .waitDay = "Т", .mute = "Ь"};
     for (PellmoorLanguage language : allLanguages) {
-        Game game(false, false, [] { return 0.0; }, language, ShortcutLabels::fallback());
-        const std::string own = controls(language, ShortcutLabels::fallback());
-        const std::string sheet = game.controlsSheet();
-        ASSERT_EQ(sheet.substr(0, own.size()), own);
-        EXPECT_EQ(sheet.substr(own.size()), "\n" + std::string(extraControls(language)));
+        for (const ShortcutLabels& labels : {ShortcutLabels::fallback(), ukrainian}) {
+            Game game(false, false, [] { return 0.0; }, language, labels);
+            const std::string own = controls(language, labels);
+            const std::string sheet = game.controlsSheet();
+            ASSERT_EQ(sheet.substr(0, own.size()), own);
+            EXPECT_EQ(sheet.substr(own.size()), "\n" + extraControls(language, labels));
+        }
     }
-    EXPECT_EQ(extraControls(PellmoorLanguage::english), "M  Mute\nF12  Screenshot\nEsc  Leave full screen");
+    const struct {
+        PellmoorLanguage language;
+        ShortcutLabels labels;
+        std::string_view lines;
+    } cases[] = {
+        {PellmoorLanguage::english, ShortcutLabels::fallback(),
+         "F11  Full screen\nCtrl+Q  Quit\nM  Mute\nF12  Screenshot\nEsc  Leave full screen"},
+        {PellmoorLanguage::english, ukrainian,
+         "F11  Full screen\nCtrl+Q  Quit\nЬ  Mute\nF12  Screenshot\nEsc  Leave full screen"},
+        {PellmoorLanguage::ukrainian, ukrainian,
+         "F11  Повноекранний режим\nCtrl+Q  Вийти\nЬ  Вимкнути звук\nF12  Знімок екрана\n"
+         "Esc  Вийти з повноекранного режиму"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(extraControls(c.language, c.labels), c.lines) << c.labels.mute;
+    }
+}
+
+// A game that starts muted says so, naming the mute key as the layout prints it; the artist
+// views have no sound to speak of.
+TEST(StartNotice, OnlyAMutedValleySaysTheSoundIsOff) {
+    const ShortcutLabels ukrainian{.movement = "ЦФІВ", .interaction = "У", .waitHour = "Е",
+                                   .waitDay = "Т", .mute = "Ь"};
+    const struct {
+        bool preview, muted;
+        PellmoorLanguage language;
+        ShortcutLabels labels;
+        std::optional<std::string> notice;
+    } cases[] = {
+        {false, true, PellmoorLanguage::english, ShortcutLabels::fallback(), "Sound is off (M)"},
+        {false, true, PellmoorLanguage::english, ukrainian, "Sound is off (Ь)"},
+        {false, true, PellmoorLanguage::ukrainian, ukrainian, "Звук вимкнено (Ь)"},
+        {false, false, PellmoorLanguage::english, ShortcutLabels::fallback(), std::nullopt},
+        {true, true, PellmoorLanguage::english, ShortcutLabels::fallback(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Game game(c.preview, false, [] { return 0.0; }, c.language, c.labels);
+        game.sound.choices.muted = c.muted;
+        EXPECT_EQ(game.startNotice(), c.notice) << c.preview << c.muted << c.labels.mute;
+    }
+}
+
+// Every F11 press counts, however far behind the window system's confirmations are.
+TEST(FullScreenRequests, TogglesFromTheStateAskedForLast) {
+    FullScreenRequests requests;
+    // Fifteen presses, confirmations trailing two presses behind.
+    std::vector<bool> asked;
+    for (int press = 0; press < 15; ++press) {
+        asked.push_back(requests.toggle());
+        if (press >= 2) requests.shown(asked[asked.size() - 3]);
+    }
+    for (size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(asked[i], i % 2 == 0) << i;
+    // The late confirmations of the last two presses, however late, change nothing.
+    requests.shown(asked[13]);
+    requests.shown(asked[14]);
+    EXPECT_TRUE(requests.asked());
+    EXPECT_FALSE(requests.toggle());
+}
+
+TEST(FullScreenRequests, EscLeavesAndAChangeFromOutsideIsTakenOverOnceShown) {
+    FullScreenRequests requests;
+    EXPECT_TRUE(requests.toggle());
+    requests.leave();
+    EXPECT_FALSE(requests.asked());
+    requests.shown(true);  // the first request's late confirmation
+    EXPECT_FALSE(requests.asked());
+    requests.shown(false);
+    EXPECT_TRUE(requests.toggle());
+    requests.shown(true);
+    // The window manager takes the window out of full screen on its own.
+    requests.shown(false);
+    EXPECT_FALSE(requests.asked());
+    EXPECT_TRUE(requests.toggle()) << "the next F11 must go back to full screen";
 }
 
 TEST(ViewMenu, NamesTheFigureBehindTreesEntryInEachLanguage) {

@@ -13,9 +13,9 @@ TEST(Keymap, NamedLayoutsGiveTheirOwnKeyNames) {
         ShortcutLabels expected;
     };
     const Case cases[] = {
-        {"us", {"WASD", "E", "T", "N"}},
-        {"ua(winkeys)", {"ЦФІВ", "У", "Е", "Т"}},
-        {"ua(macOS)", {"ЦФИВ", "У", "Е", "Т"}},
+        {"us", {"WASD", "E", "T", "N", "M"}},
+        {"ua(winkeys)", {"ЦФІВ", "У", "Е", "Т", "Ь"}},
+        {"ua(macOS)", {"ЦФИВ", "У", "Е", "Т", "Ь"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(forLayoutName(c.layout), c.expected) << c.layout;
@@ -38,8 +38,8 @@ TEST(Keymap, ReadsTheRequestedLayoutOfAKeymap) {
     xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     xkb_context_unref(context);
     ASSERT_NE(keymap, nullptr);
-    EXPECT_EQ(forInputSource(keymap, 0), (ShortcutLabels{"WASD", "E", "T", "N"}));
-    EXPECT_EQ(forInputSource(keymap, 1), (ShortcutLabels{"ЦФИВ", "У", "Е", "Т"}));
+    EXPECT_EQ(forInputSource(keymap, 0), (ShortcutLabels{"WASD", "E", "T", "N", "M"}));
+    EXPECT_EQ(forInputSource(keymap, 1), (ShortcutLabels{"ЦФИВ", "У", "Е", "Т", "Ь"}));
     // The US W key types a small w; its label is the capital. Left Shift types no text.
     EXPECT_EQ(keyLabel(keymap, 0, 17), "W");
     EXPECT_EQ(keyLabel(keymap, 1, 17), "Ц");

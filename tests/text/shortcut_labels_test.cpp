@@ -17,14 +17,14 @@ ShortcutLabels labelsFor(const std::map<uint32_t, std::string>& keys) {
 }
 
 TEST(ShortcutLabels, FallbackIsTheLatinRow) {
-    EXPECT_EQ(ShortcutLabels::fallback(), (ShortcutLabels{"WASD", "E", "T", "N"}));
+    EXPECT_EQ(ShortcutLabels::fallback(), (ShortcutLabels{"WASD", "E", "T", "N", "M"}));
 }
 
 TEST(ShortcutLabels, ReadsEachKeyByItsPhysicalPosition) {
-    // W A S D E T N at their evdev codes, with distinct texts so a swapped code shows.
-    const ShortcutLabels labels = labelsFor({{17, "Ц"}, {30, "Ф"}, {31, "І"}, {32, "В"},
-                                             {18, "У"}, {20, "Е"}, {49, "Т"}, {16, "Й"}});
-    EXPECT_EQ(labels, (ShortcutLabels{"ЦФІВ", "У", "Е", "Т"}));
+    // W A S D E T N M at their evdev codes, with distinct texts so a swapped code shows.
+    const ShortcutLabels labels = labelsFor({{17, "Ц"}, {30, "Ф"}, {31, "І"}, {32, "В"}, {18, "У"},
+                                             {20, "Е"}, {49, "Т"}, {50, "Ь"}, {16, "Й"}, {51, "Б"}});
+    EXPECT_EQ(labels, (ShortcutLabels{"ЦФІВ", "У", "Е", "Т", "Ь"}));
 }
 
 TEST(ShortcutLabels, MissingOrEmptyKeysFallBackOneByOne) {
@@ -33,12 +33,13 @@ TEST(ShortcutLabels, MissingOrEmptyKeysFallBackOneByOne) {
         ShortcutLabels expected;
     };
     const Case cases[] = {
-        {{}, {"WASD", "E", "T", "N"}},
-        {{{17, "Ц"}, {31, "І"}, {20, "Е"}}, {"ЦAІD", "E", "Е", "N"}},
-        {{{30, "Ф"}, {32, ""}, {18, "У"}, {49, ""}}, {"WФSD", "У", "T", "N"}},
+        {{}, {"WASD", "E", "T", "N", "M"}},
+        {{{17, "Ц"}, {31, "І"}, {20, "Е"}}, {"ЦAІD", "E", "Е", "N", "M"}},
+        {{{30, "Ф"}, {32, ""}, {18, "У"}, {49, ""}, {50, ""}}, {"WФSD", "У", "T", "N", "M"}},
+        {{{50, "Ь"}}, {"WASD", "E", "T", "N", "Ь"}},
         // A key may type more than one character; it is kept whole.
         {{{17, "ΣΣ"}, {30, "Ф"}, {31, "І"}, {32, "В"}, {18, "У"}, {20, "Е"}, {49, "Т"}},
-         {"ΣΣФІВ", "У", "Е", "Т"}},
+         {"ΣΣФІВ", "У", "Е", "Т", "M"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(labelsFor(c.keys), c.expected) << c.expected.movement;

@@ -111,6 +111,11 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
         return label == HudLabel::caption ? captionWidth_ : promptWidth_;
     };
     game_.updateHUD();
+    // Counted from when the window shows, so a slow start does not use up the notice's time.
+    startNotice_ = signal_map().connect([this] {
+        startNotice_.disconnect();
+        if (auto notice = game_.startNotice()) showNotice(*notice);
+    });
     area_.add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
         tick();
         return true;
@@ -137,11 +142,63 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
         application->add_action("controls", sigc::mem_fun(*this, &GameWindow::showControls));
         addSoundActions(*this, game_.sound);
         // Full screen shows the picture alone.
-        property_fullscreened().signal_changed().connect(
-            [this] { menuBar_->set_visible(!is_fullscreen()); });
+        property_fullscreened().signal_changed().connect([this] {
+            fullScreen_.shown(is_fullscreen());
+            menuBar_->set_visible(!is_fullscreen());
+        });
     }
     menuBar_ = std::make_unique<Gtk::PopoverMenuBar>(menuModel_);
     updateMenuLanguage();
+    // Choosing an entry closes its menu, and as the closing menu goes the toolkit looks for
+    // the widget under the pointer at the pointer's place within the menu, taken as a place in
+    // the window: near the menu's top left that is a menu title, which the bar then opens as
+    // if the pointer had moved onto it. That menu only takes the next click to close itself.
+    // So while an entry does its work no menu may open, and whatever menu is open after it is
+    // closed.
+    for (Gio::ActionMap* actions : std::initializer_list<Gio::ActionMap*>{this, application.get()}) {
+        for (const Glib::ustring& name : dynamic_cast<Gio::ActionGroup&>(*actions).list_actions()) {
+            if (auto action = std::dynamic_pointer_cast<Gio::SimpleAction>(actions->lookup_action(name))) {
+                action->signal_activate().connect([this](const Glib::VariantBase&) { closeMenusSoon(); });
+            }
+        }
+    }
+}
+
+void GameWindow::closeMenusSoon() {
+    const auto closeAll = [this] { forEachMenu([](GtkPopover* menu) { gtk_popover_popdown(menu); }); };
+    closeAll();
+    // Until the entry's events have been handled.
+    choosing_ = true;
+    if (closingMenus_) return;
+    closingMenus_ = Glib::signal_idle().connect(
+        [this, closeAll] {
+            closeAll();
+            choosing_ = false;
+            return false;
+        },
+        Glib::PRIORITY_HIGH);
+}
+
+void GameWindow::watchMenus() {
+    forEachMenu([this](GtkPopover* menu) {
+        g_signal_connect_after(menu, "map", G_CALLBACK(+[](GtkPopover* opened, GameWindow* self) {
+            if (self->choosing_) gtk_popover_popdown(opened);
+        }), this);
+    });
+}
+
+void GameWindow::forEachMenu(const std::function<void(GtkPopover*)>& visit) const {
+    for (const Gtk::Widget* title = menuBar_->get_first_child(); title; title = title->get_next_sibling()) {
+        for (const Gtk::Widget* child = title->get_first_child(); child; child = child->get_next_sibling()) {
+            if (GTK_IS_POPOVER(child->gobj())) visit(GTK_POPOVER(const_cast<GtkWidget*>(child->gobj())));
+        }
+    }
+}
+
+bool GameWindow::menuOpen() const {
+    bool open = false;
+    forEachMenu([&open](GtkPopover* menu) { open = open || gtk_widget_get_mapped(GTK_WIDGET(menu)); });
+    return open;
 }
 
 void GameWindow::updateMenuLanguage() {
@@ -167,12 +224,13 @@ void GameWindow::updateMenuLanguage() {
         view->append(titles.pixelPerfect, "win.pixelperfect");
         view->append(std::string(figureSilhouetteTitle(game_.language)), "win.silhouette");
         menuModel_->append_submenu(titles.view, view);
-        appendSoundMenu(*menuModel_, game_.language, game_.sound.noOutput);
+        appendSoundMenu(*menuModel_, game_.language, game_.shortcutLabels, game_.sound.noOutput);
         auto help = Gio::Menu::create();
         help->append(titles.controls, "app.controls");
         menuModel_->append_submenu(titles.help, help);
     }
     languageAction_->change_state(Glib::ustring(std::string(rawValue(game_.language))));
+    if (menuBar_) watchMenus();
 }
 
 void GameWindow::selectLanguage(const Glib::ustring& raw) {
@@ -197,20 +255,23 @@ void GameWindow::showControls() {
 }
 
 void GameWindow::toggleFullScreen() {
-    if (is_fullscreen()) {
-        unfullscreen();
-    } else {
+    if (fullScreen_.toggle()) {
         fullscreen();
+    } else {
+        unfullscreen();
     }
 }
 
 bool GameWindow::runWindowCommand(uint16_t code) {
-    switch (windowCommand(code, is_fullscreen(), mode_.artPreview)) {
+    switch (windowCommand(code, fullScreen_.asked(), mode_.artPreview)) {
         case WindowCommand::toggleMute: activate_action("win.mute"); return true;
         case WindowCommand::screenshot:
             showNotice(saveScreenshotOf(area_, labels_, game_.language));
             return true;
-        case WindowCommand::leaveFullScreen: unfullscreen(); return true;
+        case WindowCommand::leaveFullScreen:
+            fullScreen_.leave();
+            unfullscreen();
+            return true;
         case WindowCommand::none: return false;
     }
     return false;
@@ -448,14 +509,22 @@ void GameWindow::connectInput() {
     drag_ = Gtk::GestureDrag::create();
     drag_->set_button(GDK_BUTTON_PRIMARY);
     drag_->signal_drag_begin().connect([this](double x, double y) {
+        // A press that only closes a menu is the menu's, never a step in the valley.
+        pressForMenu_ = menuOpen();
+        if (pressForMenu_) {
+            drag_->set_state(Gtk::EventSequenceState::DENIED);
+            return;
+        }
         pressClicks_ = clicks_.press(uptimeSeconds(), {static_cast<float>(x), static_cast<float>(y)});
         sendMouse(x, y, pressClicks_, MousePhase::leftDown);
     });
     drag_->signal_drag_update().connect([this](double dx, double dy) {
+        if (pressForMenu_) return;
         double x = 0, y = 0;
         if (drag_->get_start_point(x, y)) sendMouse(x + dx, y + dy, pressClicks_, MousePhase::leftDragged);
     });
     drag_->signal_drag_end().connect([this](double dx, double dy) {
+        if (pressForMenu_) return;
         double x = 0, y = 0;
         if (!drag_->get_start_point(x, y)) return;
         sendMouse(x + dx, y + dy, pressClicks_, MousePhase::leftUp);

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtkmm.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "app/Game.h"
 #include "app/InputTracking.h"
 #include "app/Launch.h"
+#include "app/WindowComforts.h"
 #include "app/gtk/DisplayKeys.h"
 #include "app/render/Renderer.h"
 #include "platform/GamePads.h"
@@ -51,6 +53,12 @@ private:
     void togglePixelPerfect();
     void toggleFigureSilhouette();
     VertexSpan silhouette() const;
+    // Closes every open menu, now and again once the current event has been handled.
+    void closeMenusSoon();
+    // Keeps the menus shut while an entry is being chosen.
+    void watchMenus();
+    void forEachMenu(const std::function<void(GtkPopover*)>& visit) const;
+    bool menuOpen() const;
 
     void syncTexts();
     float textWidth(Gtk::Label& label) const;
@@ -73,6 +81,10 @@ private:
     Gtk::Fixed labels_;
     Gtk::Label hud_, caption_, actionPrompt_, notice_;
     sigc::connection noticeTimeout_;
+    sigc::connection startNotice_;
+    sigc::connection closingMenus_;
+    bool choosing_ = false;
+    FullScreenRequests fullScreen_;
     bool handCursor_ = false;
     std::array<Gtk::Label, 3> specimens_;
     std::map<Gtk::Label*, Frame> placed_;
@@ -95,6 +107,7 @@ private:
     ClickCounter clicks_;
     Glib::RefPtr<Gtk::GestureDrag> drag_;
     int64_t pressClicks_ = 1;
+    bool pressForMenu_ = false;
 };
 
 }  // namespace pellmoor

@@ -98,10 +98,13 @@ int run(int argc, char** argv) {
     if (waylandCompositorIsSilent(std::chrono::seconds(10)) || !gtk_init_check()) fatal(noDisplay);
 
     Game* game = nullptr;
-    DisplayKeys keys(gdk_display_get_default(), [&game, &keys] {
+    GameWindow* shown = nullptr;
+    DisplayKeys keys(gdk_display_get_default(), [&game, &shown, &keys] {
         if (!game) return;
         game->shortcutLabels = keys.labels();
         game->updateHUD();
+        // The Sound menu names the mute key.
+        if (shown) shown->updateMenuLanguage();
     });
     const Settings settings = Settings::standard();
     const std::optional<std::string> stored = settings.language();
@@ -159,6 +162,7 @@ int run(int argc, char** argv) {
     application->signal_activate().connect([&] {
         window = std::make_unique<GameWindow>(application, theGame, keys, pads, mode, shaderSource);
         application->add_window(*window);
+        shown = window.get();
         window->signal_close_request().connect(
             [&application] {
                 application->quit();
@@ -184,6 +188,7 @@ int run(int argc, char** argv) {
     // The flags are ours: the toolkit sees only the program name.
     char* toolkitArguments[] = {argv[0], nullptr};
     const int status = application->run(1, toolkitArguments);
+    shown = nullptr;
     window.reset();
     beforeFatalExit = nullptr;
     return status;

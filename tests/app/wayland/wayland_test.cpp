@@ -23,7 +23,7 @@ using namespace windowtest;
 constexpr const char* appId = "org.pellmoor.Pellmoor";
 
 // Evdev codes of the keys the tests press.
-constexpr int keyD = 32, keyF11 = 87, keyQ = 16, keyLeftCtrl = 29;
+constexpr int keyD = 32, keyF11 = 87, keyQ = 16, keyLeftCtrl = 29, keyEscape = 1;
 
 // sway refuses to run as root: as root it runs as this user, with a runtime directory of
 // its own; the game, grim and swaymsg connect to its sockets as root.
@@ -126,12 +126,13 @@ protected:
     }
 
     // Starts the game and waits until its window shows a drawn scene.
-    void launch(const std::vector<std::string>& flags = {}) {
+    void launch(const std::vector<std::string>& flags = {}, const std::vector<std::string>& env = {}) {
         std::vector<std::string> argv{(buildDir() / "pellmoor").string()};
         argv.insert(argv.end(), flags.begin(), flags.end());
-        game_ = spawn(argv,
-                      {"GTK_A11Y=none", "XDG_CONFIG_HOME=" + (home_ / "config").string(), withoutLeakCheck()},
-                      -1, (home_ / "stderr.txt").string());
+        std::vector<std::string> environment{"GTK_A11Y=none", "XDG_CONFIG_HOME=" + (home_ / "config").string(),
+                                             withoutLeakCheck()};
+        environment.insert(environment.end(), env.begin(), env.end());
+        game_ = spawn(argv, environment, -1, (home_ / "stderr.txt").string());
         // A loaded machine starts a sanitized game slowly.
         ASSERT_TRUE(eventually([&] { return window().has_value(); }, 60s))
             << "no window; stderr: " << readFile(home_ / "stderr.txt");
@@ -343,6 +344,60 @@ TEST_F(WaylandTest, F11AndTheCompositorToggleFullScreenAndClosingEndsTheGameNorm
     }));
     sway(std::string("[app_id=\"") + appId + "\"] kill");  // asks the window to close
     EXPECT_EQ(exitStatus(10s), 0);
+}
+
+// Choosing an entry, then clicking a menu title, opens that menu at once, round after round.
+// Music's 0 % lies over the first menu title as seen from inside its menu, where the fault
+// showed. An entry's click that found no menu would walk the figure, so the valley must not
+// have moved at the end.
+TEST_F(WaylandTest, AMenuTitleOpensOnTheFirstClickAfterAnEntryWasChosen) {
+    // With a sound output, so the Sound menu holds just its choices, as most players see it.
+    ASSERT_NO_FATAL_FAILURE(launch({}, {"SDL_AUDIODRIVER=dummy"}));
+    const auto lightAt = [&](int x, int y) { return isWhite(shot().image.at(x, y)); };
+    const Picture before = shot();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        click(230, 12);
+        ASSERT_TRUE(eventually([&] { return lightAt(320, 118); })) << "no Sound menu";
+        click(270, 77);
+        ASSERT_TRUE(eventually([&] { return lightAt(400, 126); })) << "no Music choices";
+        click(392, 83);
+        // As a player does, the next click comes once the menu has gone.
+        ASSERT_TRUE(eventually([&] { return !lightAt(400, 126) && !lightAt(320, 118); }));
+        click(191, 12);
+        ASSERT_TRUE(eventually([&] { return lightAt(370, 88); }))
+            << "View did not open at the first click after Music's 0 %";
+        click(277, 77);  // Pixel-Perfect Picture
+        ASSERT_TRUE(eventually([&] { return !lightAt(370, 88); }));
+        click(230, 12);
+        ASSERT_TRUE(eventually([&] { return lightAt(320, 118); }))
+            << "Sound did not open at the first click after Pixel-Perfect";
+        tap(keyEscape);
+        ASSERT_TRUE(eventually([&] { return !lightAt(320, 118); }));
+    }
+    const fs::path settings = home_ / "config" / "pellmoor" / "settings.ini";
+    EXPECT_NE(readFile(settings).find("pellmoorMusicVolume=0"), std::string::npos) << readFile(settings);
+    const Shift moved = contentShift(before, shot(), -90, 90, -60, 60);
+    EXPECT_EQ(moved.dx, 0);
+    EXPECT_EQ(moved.dy, 0);
+}
+
+// Every F11 press counts, however far behind the compositor's answers are.
+TEST_F(WaylandTest, FifteenQuickF11PressesEndInFullScreenAndTheNextLeavesIt) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const auto fullScreen = [&](bool wanted) {
+        return eventually([&] {
+            const auto info = window();
+            return info && info->fullScreen == wanted && (info->width == 1920) == wanted;
+        });
+    };
+    for (int press = 0; press < 15; ++press) {
+        tap(keyF11);
+        std::this_thread::sleep_for(100ms);  // the pace of the presses, not a wait for a result
+    }
+    EXPECT_TRUE(fullScreen(true));
+    tap(keyF11);
+    EXPECT_TRUE(fullScreen(false)) << "the sixteenth press did not leave full screen";
 }
 
 // A compositor socket that takes the connection and never answers: the game must not wait

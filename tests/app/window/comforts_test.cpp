@@ -28,11 +28,12 @@ std::optional<Image> readPng(const fs::path& path) {
     return data ? parsePpm(*data) : std::nullopt;
 }
 
-// The share of a band's pixels lighter than the menu bar's text, which fills a menu bar.
-double lightShare(const Picture& p, int y0, int y1) {
+// The share of a band's pixels lighter than the menu bar's text, which fills a menu bar (or
+// an open menu, between x0 and x1).
+double lightShare(const Picture& p, int y0, int y1, int x0 = 0, int x1 = -1) {
     int light = 0, all = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = 0; x < p.width(); x += 3, ++all) light += p.at(x, y).luminance() > 200;
+        for (int x = x0; x < (x1 < 0 ? p.width() : x1); x += 3, ++all) light += p.at(x, y).luminance() > 200;
     return static_cast<double>(light) / all;
 }
 
@@ -68,6 +69,29 @@ protected:
         fs::create_directories(home_ / "config");
         std::ofstream(home_ / "config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << (home_ / "shots").string() << "\"\n";
     }
+    // Whether a menu shows at a point of the window: light over the dark corner of the valley.
+    // Menus are windows of their own, so this reads the screen: a strip above the point and
+    // the pointer, which the virtual screen draws into its picture.
+    bool menuAt(int x, int y) const {
+        xdo("mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " + std::to_string(y));
+        return eventually([&] { return lightAbovePointer(); });
+    }
+    // Whether the menu under the pointer has gone, as after a click on one of its entries.
+    bool menuGone() const {
+        return eventually([&] { return !lightAbovePointer(); });
+    }
+    bool lightAbovePointer() const {
+        const std::string where = capture("xdotool getmouselocation --shell").value_or("");
+        int sx = -1, sy = -1;
+        std::sscanf(where.c_str(), "X=%d\nY=%d", &sx, &sy);
+        const auto data = capture("import -window root -crop 30x1+" + std::to_string(sx - 15) + "+" +
+                                  std::to_string(sy - 10) + " -depth 8 ppm:- 2>/dev/null");
+        const auto strip = data ? parsePpm(*data) : std::nullopt;
+        if (!strip || strip->width != 30) return false;
+        int light = 0;
+        for (int x = 0; x < 30; ++x) light += strip->at(x, 0).luminance() > 200;
+        return light == 30;
+    }
     bool settingsHold(const std::string& line) const {
         return readFile(settingsFile()).find(line) != std::string::npos;
     }
@@ -88,25 +112,9 @@ TEST_F(ComfortsTest, SoundChoicesWorkWithoutASoundCardAndAreRememberedBesideTheO
     EXPECT_TRUE(eventually([&] { return settingsHold("pellmoorMuted=true"); })) << readFile(settingsFile());
     xdo("key m");
     EXPECT_TRUE(eventually([&] { return settingsHold("pellmoorMuted=false"); })) << readFile(settingsFile());
-    // Sound, then Music, then its 25 % entry, each once its menu is up: light over the dark
-    // corner of the valley. Without a sound card the Sound menu ends in its widest entry, "No
-    // sound output", which puts the Music choices further right. Menus are windows of their own, so this reads the screen: a strip
-    // above the entry's text and the pointer, which the virtual screen draws into its picture.
-    auto menuAt = [&](int x, int y) {
-        xdo("mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " + std::to_string(y));
-        const std::string where = capture("xdotool getmouselocation --shell").value_or("");
-        int sx = -1, sy = -1;
-        std::sscanf(where.c_str(), "X=%d\nY=%d", &sx, &sy);
-        return eventually([&] {
-            const auto data = capture("import -window root -crop 30x1+" + std::to_string(sx - 15) + "+" +
-                                      std::to_string(sy - 10) + " -depth 8 ppm:- 2>/dev/null");
-            const auto strip = data ? parsePpm(*data) : std::nullopt;
-            if (!strip || strip->width != 30) return false;
-            int light = 0;
-            for (int x = 0; x < 30; ++x) light += strip->at(x, 0).luminance() > 200;
-            return light == 30;
-        });
-    };
+    // Sound, then Music, then its 25 % entry, each once its menu is up. Without a sound card
+    // the Sound menu ends in its widest entry, "No sound output", which puts the Music choices
+    // further right.
     click(230, 12);
     ASSERT_TRUE(menuAt(257, 75)) << "no Sound menu";
     click(257, 75);
@@ -117,6 +125,52 @@ TEST_F(ComfortsTest, SoundChoicesWorkWithoutASoundCardAndAreRememberedBesideTheO
     EXPECT_TRUE(settingsHold("mine=kept"));
     EXPECT_NE(readFile(home_ / "stderr.txt").find("audio unavailable"), std::string::npos)
         << "this test expects a machine without sound";
+}
+
+// An entry chosen, the next click on a menu title opens that menu, again and again. The
+// entries are where the fault showed: Music's 0 % lies over the first menu title as seen from
+// inside its menu. A click on an entry that finds no menu would walk the figure, so the valley
+// must not have moved at the end.
+TEST_F(ComfortsTest, AMenuTitleOpensOnTheFirstClickAfterAnEntryWasChosen) {
+    // With a sound output, so the Sound menu holds just its choices, as most players see it.
+    launch({}, {"SDL_AUDIODRIVER=dummy"});
+    focus();
+    const Picture before = shot();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        click(230, 12);
+        ASSERT_TRUE(menuAt(257, 75)) << "no Sound menu";
+        click(257, 75);
+        ASSERT_TRUE(menuAt(368, 81)) << "no Music choices";
+        click(368, 81);
+        // As a player does, the next click comes once the menu has gone.
+        ASSERT_TRUE(menuGone());
+        click(175, 12);
+        ASSERT_TRUE(menuAt(200, 75)) << "View did not open at the first click after Music's 0 %";
+        click(257, 75);  // Pixel-Perfect Picture
+        ASSERT_TRUE(menuGone());
+        click(230, 12);
+        ASSERT_TRUE(menuAt(257, 75)) << "Sound did not open at the first click after Pixel-Perfect";
+        xdo("key Escape");
+        ASSERT_TRUE(menuGone());
+    }
+    EXPECT_TRUE(eventually([&] { return settingsHold("pellmoorMusicVolume=0"); })) << readFile(settingsFile());
+    // The closing clicks and the entries' clicks all stayed in the menus.
+    const Shift moved = contentShift(before, shot(), -90, 90, -60, 60);
+    EXPECT_EQ(moved.dx, 0);
+    EXPECT_EQ(moved.dy, 0);
+    // A click on the valley while a menu is open only closes the menu.
+    click(175, 12);
+    ASSERT_TRUE(menuAt(200, 75));
+    click(800, shot().top + 450);
+    const auto menuLight = [](const Picture& p) { return lightShare(Picture{p.image, 0}, 50, 100, 160, 350); };
+    EXPECT_TRUE(eventually([&] { return menuLight(shot()) < 0.2; })) << "the menu stayed open";
+    // Once the clock line has turned a game minute (a second of frames) a walk would show.
+    const Picture closed = shot();
+    ASSERT_TRUE(eventually([&] { return whitePixels(shot(), 20, 16, 400, 40) != whitePixels(closed, 20, 16, 400, 40); }));
+    const Shift after = contentShift(before, shot(), -90, 90, -60, 60);
+    EXPECT_EQ(after.dx, 0);
+    EXPECT_EQ(after.dy, 0);
 }
 
 TEST_F(ComfortsTest, F12SavesThePictureAsSeenWithANoticeAndSurvivesAFolderThatIsAFile) {
@@ -210,6 +264,17 @@ TEST_F(ComfortsTest, FullScreenHidesTheMenuBarAndEscLeavesIt) {
     xdo("key F11");
     EXPECT_TRUE(eventually([&] { return size() == windowed; }));
     EXPECT_FALSE(exitStatus(0ms).has_value());
+}
+
+// Every F11 press counts, however far behind the window manager's answers are.
+TEST_F(ComfortsTest, FifteenQuickF11PressesEndInFullScreenAndTheNextLeavesIt) {
+    launch();
+    focus();
+    const auto windowed = size();
+    xdo("key --delay 100 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11 F11");
+    EXPECT_TRUE(eventually([&] { return size() == std::pair{1920, 1200}; }));
+    xdo("key F11");
+    EXPECT_TRUE(eventually([&] { return size() == windowed; })) << "the sixteenth press did not leave full screen";
 }
 
 TEST_F(ComfortsTest, TheHandShowsOverWhatAClickWouldUse) {
