@@ -263,11 +263,27 @@ public:
         if (number.empty()) return "the virtual X server did not start";
         display_ = ":" + number;
         setenv("DISPLAY", display_.c_str(), 1);
-        manager_ = spawn({"openbox", "--sm-disable"});
-        // A loaded machine may take a while to start it.
-        if (!eventually([] { return run("xdotool search --classname openbox >/dev/null 2>&1"); }, 60s))
-            return "the window manager did not start";
-        return "";
+        // A loaded machine may take a while to start it; one that gave up is started again,
+        // and one that never shows is reported with what it said.
+        const fs::path said = fs::temp_directory_path() / ("pellmoor-openbox-" + std::to_string(getpid()) + ".txt");
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            manager_ = spawn({"openbox", "--sm-disable"}, {}, -1, said.string());
+            bool ended = false;
+            const bool shown = eventually([&] {
+                int status = 0;
+                ended = waitpid(manager_, &status, WNOHANG) == manager_;
+                return ended || run("xdotool search --classname openbox >/dev/null 2>&1");
+            }, 60s);
+            if (shown && !ended) {
+                fs::remove(said);
+                return "";
+            }
+            if (!ended) break;
+            manager_ = -1;
+        }
+        const std::string reason = readFile(said);
+        fs::remove(said);
+        return "the window manager did not start: " + reason;
     }
     static void TearDownTestSuite() {
         stop(manager_);
