@@ -47,29 +47,12 @@ void worldFrame(benchmark::State& state) {
 }
 BENCHMARK(worldFrame)->Args({1080, 612})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
-void worldFrameAndUpload(benchmark::State& state) {
+// A walker's frames drawn into a headless picture of the given size, after two seconds of
+// walking; `finish` is called after each draw.
+template <class Finish>
+void drawnFrames(benchmark::State& state, bool silhouette, Finish finish) {
     const auto width = static_cast<int>(state.range(0));
     const auto height = static_cast<int>(state.range(1));
-    HeadlessGL context(width, height);
-    Renderer renderer = Renderer::create(loadShaderSource());
-    Walker walker;
-    for (int i = 0; i < 120; ++i) walker.frame(static_cast<float>(width), static_cast<float>(height));
-    for (auto _ : state) {
-        walker.frame(static_cast<float>(width), static_cast<float>(height));
-        renderer.draw(walker.game.scene.vertices, width, height);
-        glFlush();
-    }
-    glFinish();
-}
-BENCHMARK(worldFrameAndUpload)->Args({1080, 612})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
-
-// One whole picture, finished, without and with the figure's silhouette (third argument). Run
-// with LP_NUM_THREADS=0 so that Mesa's software rasteriser works in this thread and its work
-// shows in the CPU time.
-void worldPicture(benchmark::State& state) {
-    const auto width = static_cast<int>(state.range(0));
-    const auto height = static_cast<int>(state.range(1));
-    const bool silhouette = state.range(2) != 0;
     HeadlessGL context(width, height);
     Renderer renderer = Renderer::create(loadShaderSource());
     Walker walker;
@@ -78,8 +61,22 @@ void worldPicture(benchmark::State& state) {
         walker.frame(static_cast<float>(width), static_cast<float>(height));
         const Scene& scene = walker.game.scene;
         renderer.draw(scene.vertices, width, height, silhouette ? scene.player : VertexSpan{});
-        glFinish();
+        finish();
     }
+    glFinish();
+}
+
+// The frame with the upload and draw submission of its vertex list.
+void worldFrameAndUpload(benchmark::State& state) {
+    drawnFrames(state, false, [] { glFlush(); });
+}
+BENCHMARK(worldFrameAndUpload)->Args({1080, 612})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// One whole picture, finished, without and with the figure's silhouette (third argument). Run
+// with LP_NUM_THREADS=0 so that Mesa's software rasteriser works in this thread and its work
+// shows in the CPU time.
+void worldPicture(benchmark::State& state) {
+    drawnFrames(state, state.range(2) != 0, [] { glFinish(); });
 }
 BENCHMARK(worldPicture)
     ->Args({1080, 612, 0})
