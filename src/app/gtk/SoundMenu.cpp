@@ -53,17 +53,19 @@ void addSoundActions(Gtk::ApplicationWindow& window, SoundControl& control) {
         self->change_state(muted);
     });
     window.add_action(mute);
-    // Never enabled: it only carries the entry that says there is no sound output.
-    auto none = Gio::SimpleAction::create("no-sound-output");
-    none->set_enabled(false);
-    window.add_action(none);
     addVolumeAction(window, control, "music-volume", control.choices.music, &SoundControl::setMusic);
     addVolumeAction(window, control, "effects-volume", control.choices.effects,
                     &SoundControl::setEffects);
 }
 
-void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language, const ShortcutLabels& labels,
-                     bool noOutput) {
+void showNoSoundOutput(Gtk::ApplicationWindow& window) {
+    // Never enabled: it only carries the entry that says there is no sound output.
+    auto none = Gio::SimpleAction::create("no-sound-output");
+    none->set_enabled(false);
+    window.add_action(none);
+}
+
+void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language, const ShortcutLabels& labels) {
     const SoundMenuTitles titles = soundMenuTitles(language);
     auto menu = Gio::Menu::create();
     auto mute = Gio::MenuItem::create(titles.mute, "win.mute");
@@ -72,12 +74,13 @@ void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language, const ShortcutLa
     menu->append_item(mute);
     menu->append_submenu(titles.music, volumeChoices("win.music-volume"));
     menu->append_submenu(titles.effects, volumeChoices("win.effects-volume"));
-    if (noOutput) {
-        // Last, so the choices above keep their places.
-        auto notice = Gio::Menu::create();
-        notice->append(titles.noOutput, "win.no-sound-output");
-        menu->append_section(notice);
-    }
+    // Last, so the choices above keep their places; hidden until its action is added, which
+    // shows it without rebuilding the menus under a player's pointer.
+    auto notice = Gio::Menu::create();
+    auto entry = Gio::MenuItem::create(titles.noOutput, "win.no-sound-output");
+    entry->set_attribute_value("hidden-when", Glib::Variant<Glib::ustring>::create("action-missing"));
+    notice->append_item(entry);
+    menu->append_section(notice);
     bar.append_submenu(titles.sound, menu);
 }
 

@@ -12,9 +12,10 @@ namespace pellmoor {
 // the always disabled win.no-sound-output.
 void addSoundActions(Gtk::ApplicationWindow& window, SoundControl& control);
 // Appends the Sound submenu, in the language, to the menu bar's model; the mute entry shows
-// the mute key as the layout names it, and without a sound output the menu ends in a
-// disabled entry that says so.
-void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language, const ShortcutLabels& labels,
-                     bool noOutput);
+// the mute key as the layout names it, and the menu ends in a disabled entry saying that there
+// is no sound output, shown once showNoSoundOutput has been called.
+void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language, const ShortcutLabels& labels);
+// Shows the Sound menu's entry that says there is no sound output.
+void showNoSoundOutput(Gtk::ApplicationWindow& window);
 
 }  // namespace pellmoor

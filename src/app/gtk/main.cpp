@@ -16,6 +16,7 @@
 #include "app/gtk/DisplayKeys.h"
 #include "app/gtk/Fatal.h"
 #include "app/gtk/GameWindow.h"
+#include "app/gtk/SoundMenu.h"
 #include "app/gtk/WaylandProbe.h"
 #include "app/render/Renderer.h"
 #include "audio/BackgroundAudio.h"
@@ -101,10 +102,12 @@ int run(int argc, char** argv) {
     GameWindow* shown = nullptr;
     DisplayKeys keys(gdk_display_get_default(), [&game, &shown, &keys] {
         if (!game) return;
+        const bool muteRenamed = keys.labels().mute != game->shortcutLabels.mute;
         game->shortcutLabels = keys.labels();
         game->updateHUD();
-        // The Sound menu names the mute key.
-        if (shown) shown->updateMenuLanguage();
+        // The Sound menu names the mute key; rebuilt only when that name changed, since a
+        // rebuild closes a menu the player may have open.
+        if (muteRenamed && shown) shown->updateMenuLanguage();
     });
     const Settings settings = Settings::standard();
     const std::optional<std::string> stored = settings.language();
@@ -142,7 +145,7 @@ int run(int argc, char** argv) {
         theGame.followWorld = [&audio, &theGame, &noOutput, &window, mixed = false](const World& world) mutable {
             if (noOutput && !theGame.sound.noOutput) {
                 theGame.sound.noOutput = true;
-                if (window) window->updateMenuLanguage();
+                if (window) showNoSoundOutput(*window);
             }
             PellmoorAudio* sound = audio.get();
             if (!sound) return;
