@@ -203,11 +203,12 @@ TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServe
     };
     for (const std::string& property : expected)
         EXPECT_NE(stream.find(property), std::string::npos) << property << " missing from\n" << stream;
-    EXPECT_TRUE(eventually([&] { return streamOn("first"); })) << "not on the default output\n" << gameStream();
+    // The session manager links and moves streams at its own pace, slow on a loaded machine.
+    EXPECT_TRUE(eventually([&] { return streamOn("first"); }, 60s)) << "not on the default output\n" << gameStream();
 
     // The player sends it to the other output: heard there, and only there.
     ASSERT_TRUE(run(inServer("pactl move-sink-input " + streamIndex() + " second"))) << pactl("list sink-inputs");
-    ASSERT_TRUE(eventually([&] { return streamOn("second"); })) << gameStream();
+    ASSERT_TRUE(eventually([&] { return streamOn("second"); }, 60s)) << gameStream();
     auto levels = listenUntilHeard("second", "first");
     EXPECT_GT(levels["second"], heard) << "not heard on the output it was moved to";
     EXPECT_LT(levels["first"], 1.0) << "still heard on the output it left";
