@@ -47,8 +47,6 @@ public:
     // Both optional: without sound nothing is applied, without a settings file nothing kept.
     std::function<void(SoundMix)> apply;
     std::function<void(std::string_view key, std::string_view raw)> store;
-    // No sound output was found: the menu says so.
-    bool noOutput = false;
 
     void setMuted(bool muted);
     // A percentage that is not one of the steps is ignored (false).

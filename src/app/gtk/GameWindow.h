@@ -25,8 +25,7 @@ public:
     GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& game, DisplayKeys& keys,
                GamePads& pads, const LaunchMode& mode, std::string shaderSource);
 
-    // Rebuilds the menus in the current language, moves the language check mark and shows
-    // whether there is a sound output.
+    // Rebuilds the menus in the current language and moves the language check mark.
     void updateMenuLanguage();
 
 private:

@@ -99,15 +99,15 @@ int run(int argc, char** argv) {
     if (waylandCompositorIsSilent(std::chrono::seconds(10)) || !gtk_init_check()) fatal(noDisplay);
 
     Game* game = nullptr;
-    GameWindow* shown = nullptr;
-    DisplayKeys keys(gdk_display_get_default(), [&game, &shown, &keys] {
+    std::unique_ptr<GameWindow> window;
+    DisplayKeys keys(gdk_display_get_default(), [&game, &window, &keys] {
         if (!game) return;
         const bool muteRenamed = keys.labels().mute != game->shortcutLabels.mute;
         game->shortcutLabels = keys.labels();
         game->updateHUD();
         // The Sound menu names the mute key; rebuilt only when that name changed, since a
         // rebuild closes a menu the player may have open.
-        if (muteRenamed && shown) shown->updateMenuLanguage();
+        if (muteRenamed && window) window->updateMenuLanguage();
     });
     const Settings settings = Settings::standard();
     const std::optional<std::string> stored = settings.language();
@@ -136,16 +136,16 @@ int run(int argc, char** argv) {
         const Game& game;
         std::atomic<bool>& noOutput;
     } firstFrame{audio, theGame, noOutput};
-    std::unique_ptr<GameWindow> window;
     if (!mode.artPreview) {
         theGame.sound.apply = [&audio](SoundMix mix) {
             if (PellmoorAudio* sound = audio.get()) sound->setMix(mix.music, mix.effects);
         };
         // A choice made while the sound was still being built reaches it on its first frame.
-        theGame.followWorld = [&audio, &theGame, &noOutput, &window, mixed = false](const World& world) mutable {
-            if (noOutput && !theGame.sound.noOutput) {
-                theGame.sound.noOutput = true;
-                if (window) showNoSoundOutput(*window);
+        theGame.followWorld = [&audio, &theGame, &noOutput, &window, mixed = false,
+                               told = false](const World& world) mutable {
+            if (noOutput && !told && window) {
+                told = true;
+                showNoSoundOutput(*window);
             }
             PellmoorAudio* sound = audio.get();
             if (!sound) return;
@@ -165,7 +165,6 @@ int run(int argc, char** argv) {
     application->signal_activate().connect([&] {
         window = std::make_unique<GameWindow>(application, theGame, keys, pads, mode, shaderSource);
         application->add_window(*window);
-        shown = window.get();
         window->signal_close_request().connect(
             [&application] {
                 application->quit();
@@ -191,7 +190,6 @@ int run(int argc, char** argv) {
     // The flags are ours: the toolkit sees only the program name.
     char* toolkitArguments[] = {argv[0], nullptr};
     const int status = application->run(1, toolkitArguments);
-    shown = nullptr;
     window.reset();
     beforeFatalExit = nullptr;
     return status;
