@@ -410,7 +410,7 @@ bool Game::selectLanguage(std::string_view raw) {
     const auto chosen = languageFromRaw(raw);
     if (!chosen) return false;
     language = *chosen;
-    if (storeLanguage) storeLanguage(rawValue(language));
+    preferences.setLanguage(language);
     updateHUD();
     return true;
 }
@@ -424,7 +424,7 @@ std::string Game::controlsSheet() const {
 }
 
 std::optional<std::string> Game::startNotice() const {
-    if (artPreview || !sound.choices.muted) return std::nullopt;
+    if (artPreview || !sound.choices().muted) return std::nullopt;
     return soundOffNotice(language, shortcutLabels);
 }
 

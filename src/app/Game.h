@@ -12,6 +12,7 @@
 #include "app/Hud.h"
 #include "app/Keys.h"
 #include "app/Pad.h"
+#include "app/Preferences.h"
 #include "app/Sound.h"
 #include "preview/Preview.h"
 #include "scene/Scene.h"
@@ -81,10 +82,10 @@ public:
     std::function<void(const World&)> followWorld;
     // The natural width in points of a label showing its current text.
     std::function<float(HudLabel)> contentWidth;
-    // Remembers the language choice for the next launch.
-    std::function<void(std::string_view)> storeLanguage;
+    // The player's remembered choices, stored as they change.
+    Preferences preferences;
     // The sound menu's choices and where they go.
-    SoundControl sound;
+    SoundControl sound{preferences};
 
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;

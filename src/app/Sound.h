@@ -4,18 +4,10 @@
 // shape at any volume.
 #include <array>
 #include <functional>
-#include <optional>
-#include <string>
-#include <string_view>
 
 namespace pellmoor {
 
 inline constexpr std::array volumeSteps{0, 25, 50, 75, 100};
-
-// The keys in the settings file.
-inline constexpr std::string_view mutedKey = "pellmoorMuted";
-inline constexpr std::string_view musicVolumeKey = "pellmoorMusicVolume";
-inline constexpr std::string_view effectsVolumeKey = "pellmoorEffectsVolume";
 
 struct SoundChoices {
     bool muted = false;
@@ -23,14 +15,6 @@ struct SoundChoices {
     int effects = 100;
     friend bool operator==(const SoundChoices&, const SoundChoices&) = default;
 };
-
-// A stored volume: exactly one of the steps, anything else (or nothing) full volume.
-int volumeFromRaw(std::optional<std::string_view> raw);
-// A stored mute: only "true" mutes.
-bool mutedFromRaw(std::optional<std::string_view> raw);
-// The choices from the settings file, read key by key.
-using StoredValue = std::function<std::optional<std::string>(std::string_view key)>;
-SoundChoices readSoundChoices(const StoredValue& value);
 
 // What multiplies the music (air and cues) and the effects (water and the release sound).
 struct SoundMix {
@@ -40,13 +24,16 @@ struct SoundMix {
 };
 SoundMix mixFor(const SoundChoices& choices);
 
+class Preferences;
+
 // The sound menu's state: a change is applied to the sound at once and remembered.
 class SoundControl {
 public:
-    SoundChoices choices;
-    // Both optional: without sound nothing is applied, without a settings file nothing kept.
+    explicit SoundControl(Preferences& preferences) : preferences_(preferences) {}
+
+    const SoundChoices& choices() const;
+    // Optional: without sound nothing is applied.
     std::function<void(SoundMix)> apply;
-    std::function<void(std::string_view key, std::string_view raw)> store;
 
     void setMuted(bool muted);
     // A percentage that is not one of the steps is ignored (false).
@@ -56,7 +43,9 @@ public:
     void applyNow() const;
 
 private:
-    bool setVolume(int& volume, std::string_view key, int percent);
+    bool applied(bool changed) const;
+
+    Preferences& preferences_;
 };
 
 }  // namespace pellmoor

@@ -15,7 +15,6 @@ namespace pellmoor {
 namespace {
 
 constexpr const char* group = "Pellmoor";
-constexpr const char* languageKey = "pellmoorLanguage";
 
 struct KeyFileDeleter {
     void operator()(GKeyFile* file) const { g_key_file_free(file); }
@@ -110,12 +109,6 @@ std::optional<std::string> Settings::store(std::string_view key, std::string_vie
     g_free(data);
     if (reason) return cannot("write", file_, *reason);
     return std::nullopt;
-}
-
-std::optional<std::string> Settings::language() const { return value(languageKey); }
-
-std::optional<std::string> Settings::storeLanguage(std::string_view raw) const {
-    return store(languageKey, raw);
 }
 
 }  // namespace pellmoor

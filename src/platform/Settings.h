@@ -6,9 +6,12 @@
 
 namespace pellmoor {
 
-// The player's one remembered choice, the language, in a small key file:
+// The small key file that keeps the player's choices from one launch to the next, each under
+// its own key in the game's group; other groups, keys and comments in it are kept as they are:
 //   [Pellmoor]
 //   pellmoorLanguage=uk
+// This reads and writes raw values only; what the keys are and what a value means is the
+// game's own business.
 class Settings {
 public:
     explicit Settings(std::filesystem::path file) : file_(std::move(file)) {}
@@ -28,13 +31,6 @@ public:
     // over, and a path that is not a regular file is refused. No other file is touched.
     // Returns the reason, naming the path, in one line when nothing was stored.
     std::optional<std::string> store(std::string_view key, std::string_view raw) const;
-
-    // The stored language value as written, or none when the file is missing, unreadable,
-    // not a key file, or lacks the key. The caller decides what a value means.
-    std::optional<std::string> language() const;
-
-    // Stores the language value (see `store`).
-    std::optional<std::string> storeLanguage(std::string_view raw) const;
 
 private:
     std::filesystem::path file_;

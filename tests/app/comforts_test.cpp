@@ -86,7 +86,7 @@ TEST(StartNotice, OnlyAMutedValleySaysTheSoundIsOff) {
     };
     for (const auto& c : cases) {
         Game game(c.preview, false, [] { return 0.0; }, c.language, c.labels);
-        game.sound.choices.muted = c.muted;
+        game.preferences.setMuted(c.muted);
         EXPECT_EQ(game.startNotice(), c.notice) << c.preview << c.muted << c.labels.mute;
     }
 }

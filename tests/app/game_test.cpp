@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "world/World.h"
 
 namespace pellmoor {
@@ -666,23 +668,25 @@ TEST_F(GameFixture, FocusLossAndPreviewsLeaveNothingSteering) {
 
 TEST_F(GameFixture, ChoosingALanguageStoresItAndRewritesTheLabels) {
     Game game = make();
-    std::vector<std::string> stored;
-    game.storeLanguage = [&](std::string_view raw) { stored.emplace_back(raw); };
+    const TempDir temp;
+    const Settings file(temp / "settings.ini");
+    const auto stored = [&file] { return file.value(keyOf(Choice::language).key); };
+    game.preferences = Preferences(file, std::cerr);
     game.updateHUD();
     const double shown = game.state.captionStarted;
     for (const char* ignored : {"UK", "uk ", "de", ""}) EXPECT_FALSE(game.selectLanguage(ignored));
-    EXPECT_TRUE(stored.empty());
+    EXPECT_EQ(stored(), std::nullopt);
     EXPECT_EQ(game.language, PellmoorLanguage::english);
     seconds += 3;
     EXPECT_TRUE(game.selectLanguage("uk"));
-    EXPECT_EQ(stored, (std::vector<std::string>{"uk"}));
+    EXPECT_EQ(stored(), "uk");
     EXPECT_EQ(game.texts.hud, "Рік 1  ·  Осінь 5  ·  16:00");
     EXPECT_EQ(game.texts.caption, text(PellmoorLine::arrival, PellmoorLanguage::ukrainian));
     EXPECT_EQ(game.texts.actionPrompt, "[E] Зігрітися біля вогню");
     EXPECT_EQ(game.state.captionStarted, shown);
     EXPECT_EQ(game.controlsText(), controls(PellmoorLanguage::ukrainian, ShortcutLabels::fallback()));
     EXPECT_TRUE(game.selectLanguage("en"));
-    EXPECT_EQ(stored.back(), "en");
+    EXPECT_EQ(stored(), "en");
 }
 
 }  // namespace

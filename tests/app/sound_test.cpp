@@ -3,33 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/Settings.h"
+#include "app/Preferences.h"
 #include "support/TempDir.h"
 
 namespace pellmoor {
 namespace {
-
-TEST(SoundChoices, StoredValuesOutsideTheChoicesReadAsTheDefaults) {
-    const struct {
-        std::optional<std::string_view> raw;
-        int volume;
-        bool muted;
-    } cases[] = {
-        {std::nullopt, 100, false}, {"0", 0, false},    {"25", 25, false},  {"75", 75, false},
-        {"100", 100, false},        {"true", 100, true}, {"false", 100, false},
-        {"30", 100, false},         {"-25", 100, false}, {" 50", 100, false}, {"50%", 100, false},
-        {"050", 100, false},        {"TRUE", 100, false}, {"1", 100, false},  {"", 100, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.raw.value_or("(none)")));
-        EXPECT_EQ(volumeFromRaw(c.raw), c.volume);
-        EXPECT_EQ(mutedFromRaw(c.raw), c.muted);
-    }
-}
 
 TEST(SoundChoices, VolumesScaleTheirOwnGroupAndMuteSilencesBoth) {
     EXPECT_EQ(mixFor({}), (SoundMix{1, 1}));
@@ -46,10 +30,7 @@ struct SoundSettings : testing::Test {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    SoundChoices load() const {
-        const Settings settings(file);
-        return readSoundChoices([&settings](std::string_view key) { return settings.value(key); });
-    }
+    SoundChoices load() const { return Preferences(Settings(file), std::cerr).choices().sound; }
 };
 
 TEST_F(SoundSettings, GarbledOrMissingKeysReadAsNotMutedAtFullVolume) {
@@ -64,11 +45,11 @@ TEST_F(SoundSettings, GarbledOrMissingKeysReadAsNotMutedAtFullVolume) {
 
 TEST_F(SoundSettings, AChangeIsAppliedAtOnceAndRememberedBesideTheOtherKeys) {
     write("# mine\n[Pellmoor]\npellmoorLanguage=uk\nzoom=2\n[Other]\nkey=value\n");
-    const Settings settings(file);
-    SoundControl control;
+    std::ostringstream errors;
+    Preferences preferences(Settings(file), errors);
+    SoundControl control(preferences);
     std::vector<SoundMix> applied;
     control.apply = [&](SoundMix mix) { applied.push_back(mix); };
-    control.store = [&](std::string_view key, std::string_view raw) { ASSERT_FALSE(settings.store(key, raw)); };
 
     EXPECT_TRUE(control.setMusic(50));
     EXPECT_TRUE(control.setEffects(25));
@@ -86,6 +67,7 @@ TEST_F(SoundSettings, AChangeIsAppliedAtOnceAndRememberedBesideTheOtherKeys) {
     for (const char* line : {"# mine", "pellmoorLanguage=uk", "zoom=2", "[Other]", "key=value"}) {
         EXPECT_NE(kept.find(line), std::string::npos) << line << " lost:\n" << kept;
     }
+    EXPECT_EQ(errors.str(), "");
 }
 
 }  // namespace

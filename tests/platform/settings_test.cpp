@@ -20,6 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The key the fixtures' files are written with; the file treats every key alike.
+constexpr std::string_view languageKey = "pellmoorLanguage";
+
 struct SettingsFixture : testing::Test {
     TempDir temp;
     const fs::path root = temp.path();
@@ -63,33 +66,33 @@ TEST_F(SettingsFixture, ReadsTheStoredValueOrNothing) {
     for (const ReadCase& c : cases) {
         fs::remove_all(root / "pellmoor");
         if (c.contents) write(*c.contents);
-        EXPECT_EQ(Settings(file()).language(), c.language) << c.name;
+        EXPECT_EQ(Settings(file()).value(languageKey), c.language) << c.name;
     }
 }
 
 TEST_F(SettingsFixture, UnreadableFileReadsAsNothing) {
     fs::create_directories(file());  // a directory where the file should be
-    EXPECT_EQ(Settings(file()).language(), std::nullopt);
+    EXPECT_EQ(Settings(file()).value(languageKey), std::nullopt);
 }
 
 TEST_F(SettingsFixture, StoringCreatesTheFileAndReadsBack) {
     const Settings settings(file());
-    EXPECT_EQ(settings.storeLanguage("uk"), std::nullopt);
-    EXPECT_EQ(settings.language(), "uk");
-    EXPECT_EQ(settings.storeLanguage("en"), std::nullopt);
-    EXPECT_EQ(Settings(file()).language(), "en");
+    EXPECT_EQ(settings.store(languageKey, "uk"), std::nullopt);
+    EXPECT_EQ(settings.value(languageKey), "uk");
+    EXPECT_EQ(settings.store(languageKey, "en"), std::nullopt);
+    EXPECT_EQ(Settings(file()).value(languageKey), "en");
     // Nothing but the file itself is left in its directory.
     EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SettingsFixture, StoringKeepsOtherEntries) {
     write("# kept\n[Pellmoor]\npellmoorLanguage=en\nzoom=2\n\n[Other]\nkey=value\n");
-    EXPECT_EQ(Settings(file()).storeLanguage("uk"), std::nullopt);
+    EXPECT_EQ(Settings(file()).store(languageKey, "uk"), std::nullopt);
     const std::string kept = read();
     EXPECT_NE(kept.find("zoom=2"), std::string::npos);
     EXPECT_NE(kept.find("[Other]"), std::string::npos);
     EXPECT_NE(kept.find("# kept"), std::string::npos);
-    EXPECT_EQ(Settings(file()).language(), "uk");
+    EXPECT_EQ(Settings(file()).value(languageKey), "uk");
 }
 
 // A file the game cannot make sense of may still be the player's own work: it is never
@@ -107,7 +110,7 @@ TEST_F(SettingsFixture, AFileThatIsNotAKeyFileIsNeverReplaced) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         write(c.contents);
-        const auto reason = Settings(file()).storeLanguage("uk");
+        const auto reason = Settings(file()).store(languageKey, "uk");
         ASSERT_TRUE(reason.has_value());
         EXPECT_NE(reason->find(file().string()), std::string::npos) << *reason;
         EXPECT_EQ(reason->find('\n'), std::string::npos) << *reason;
@@ -120,7 +123,7 @@ TEST_F(SettingsFixture, AFileThatIsNotAKeyFileIsNeverReplaced) {
 TEST_F(SettingsFixture, AFileWithAByteOrderMarkIsReadAndKeepsEverything) {
     const std::string mark = "\xEF\xBB\xBF";
     write(mark + "# mine\n[Pellmoor]\npellmoorLanguage=uk\nzoom=2\n\n[Other]\n# theirs\nkey=value\n");
-    EXPECT_EQ(Settings(file()).language(), "uk");
+    EXPECT_EQ(Settings(file()).value(languageKey), "uk");
     ASSERT_EQ(Settings(file()).store("volume", "7"), std::nullopt);
     EXPECT_EQ(withoutBlankLines(read()), mark + "# mine\n[Pellmoor]\npellmoorLanguage=uk\nzoom=2\nvolume=7\n[Other]\n# theirs\nkey=value\n");
     EXPECT_EQ(Settings(file()).value("volume"), "7");
@@ -137,15 +140,15 @@ TEST_F(SettingsFixture, AValueWithANulByteIsRefusedWholeAndTheFileKept) {
 TEST_F(SettingsFixture, EachKeyKeepsItsOwnValue) {
     const Settings settings(file());
     EXPECT_EQ(settings.value("pixelPerfect"), std::nullopt);
-    EXPECT_EQ(settings.storeLanguage("uk"), std::nullopt);
+    EXPECT_EQ(settings.store(languageKey, "uk"), std::nullopt);
     EXPECT_EQ(settings.store("pixelPerfect", "true"), std::nullopt);
     EXPECT_EQ(Settings(file()).value("pixelPerfect"), "true");
-    EXPECT_EQ(Settings(file()).language(), "uk");
+    EXPECT_EQ(Settings(file()).value(languageKey), "uk");
 }
 
 TEST_F(SettingsFixture, StoringWhereNoFileCanBeReportsWhy) {
     std::ofstream(root / "pellmoor") << "a file, not a directory";
-    const auto error = Settings(file()).storeLanguage("uk");
+    const auto error = Settings(file()).store(languageKey, "uk");
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->empty());
 }
@@ -180,7 +183,7 @@ TEST_F(SettingsFixture, AFileThatCannotBeReadIsNeverWrittenOver) {
     const std::string original = "# mine\n[Pellmoor]\npellmoorLanguage=en\n[Other]\nkey=1\n";
     write(original);
     fs::permissions(file(), fs::perms::none);
-    const auto reason = asOrdinaryUser(root, [this] { return Settings(file()).storeLanguage("uk"); });
+    const auto reason = asOrdinaryUser(root, [this] { return Settings(file()).store(languageKey, "uk"); });
     ASSERT_TRUE(reason.has_value());
     EXPECT_NE(reason->find(file().string()), std::string::npos) << *reason;
     EXPECT_NE(reason->find("Permission denied"), std::string::npos) << *reason;
@@ -197,7 +200,7 @@ TEST_F(SettingsFixture, StoringKeepsEveryGroupKeyCommentAndTheFilesMode) {
     write(original);
     fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_EQ(Settings(file()).store("volume", "7"), std::nullopt);
-    ASSERT_EQ(Settings(file()).storeLanguage("uk"), std::nullopt);
+    ASSERT_EQ(Settings(file()).store(languageKey, "uk"), std::nullopt);
     // Line for line, blank lines aside (the key file writer spaces groups its own way).
     std::string expected = original;
     expected.replace(expected.find("pellmoorLanguage=en"), 19, "pellmoorLanguage=uk");
@@ -222,9 +225,9 @@ TEST_F(SettingsFixture, ALinkedFileHasItsTargetReplacedAndNoOtherFileIsTouched) 
         for (const std::string& name : players) std::ofstream(folder / name) << "the player's";
     }
 
-    for (const char* language : {"uk", "en", "uk"}) ASSERT_EQ(Settings(file()).storeLanguage(language), std::nullopt);
+    for (const char* language : {"uk", "en", "uk"}) ASSERT_EQ(Settings(file()).store(languageKey, language), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(file()));
-    EXPECT_EQ(Settings(file()).language(), "uk");
+    EXPECT_EQ(Settings(file()).value(languageKey), "uk");
     for (const fs::path& folder : {elsewhere, file().parent_path()}) {
         SCOPED_TRACE(folder.string());
         std::set<std::string> left;
@@ -257,8 +260,8 @@ TEST_F(SettingsFixture, APathThatIsNotARegularFileIsRefusedAndLeftAlone) {
         fs::remove_all(root / "pellmoor");
         fs::create_directories(file().parent_path());
         c.make(file());
-        EXPECT_EQ(Settings(file()).language(), std::nullopt);
-        const auto reason = Settings(file()).storeLanguage("uk");
+        EXPECT_EQ(Settings(file()).value(languageKey), std::nullopt);
+        const auto reason = Settings(file()).store(languageKey, "uk");
         ASSERT_TRUE(reason.has_value());
         EXPECT_NE(reason->find(file().string()), std::string::npos) << *reason;
         EXPECT_EQ(fs::status(file()).type(), c.type);
@@ -270,7 +273,7 @@ TEST_F(SettingsFixture, APathThatIsNotARegularFileIsRefusedAndLeftAlone) {
 TEST_F(SettingsFixture, AnOddPathIsReportedInOnePrintableLine) {
     const fs::path odd = root / "odd\nname\xff";
     std::ofstream(odd) << "a file, not a directory";
-    const auto reason = Settings(odd / "settings.ini").storeLanguage("uk");
+    const auto reason = Settings(odd / "settings.ini").store(languageKey, "uk");
     ASSERT_TRUE(reason.has_value());
     EXPECT_NE(reason->find("odd\\nname\xEF\xBF\xBD"), std::string::npos) << *reason;
     EXPECT_EQ(reason->find('\n'), std::string::npos) << *reason;

@@ -30,7 +30,6 @@ public:
           game_(false, false, [this] { return seconds_; }, PellmoorLanguage::english,
                 ShortcutLabels::fallback()) {
         game_.contentWidth = [](HudLabel) { return 200.0f; };
-        game_.storeLanguage = [](std::string_view) {};
         game_.updateHUD();  // as the window does when it opens
         game_.draw(width_, height_);
         lastMinute_ = game_.world.minute;

@@ -13,7 +13,6 @@
 #include "app/gtk/SoundMenu.h"
 #include "app/render/PixelRaster.h"
 #include "platform/Clock.h"
-#include "platform/Settings.h"
 #include "text/ComfortTexts.h"
 
 namespace pellmoor {
@@ -133,10 +132,10 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
     if (!mode_.artPreview) {
         add_action("fullscreen", sigc::mem_fun(*this, &GameWindow::toggleFullScreen));
         application->set_accel_for_action("win.fullscreen", "F11");
-        pixelPerfect_ = pixelPerfectChoice(Settings::standard().value(pixelPerfectKey));
+        pixelPerfect_ = game_.preferences.choices().pixelPerfect;
         pixelPerfectAction_ = add_action_bool("pixelperfect", sigc::mem_fun(*this, &GameWindow::togglePixelPerfect),
                                               pixelPerfect_);
-        silhouette_ = figureSilhouetteChoice(Settings::standard().value(figureSilhouetteKey));
+        silhouette_ = game_.preferences.choices().figureSilhouette;
         silhouetteAction_ = add_action_bool(
             "silhouette", sigc::mem_fun(*this, &GameWindow::toggleFigureSilhouette), silhouette_);
         application->add_action("controls", sigc::mem_fun(*this, &GameWindow::showControls));
@@ -293,18 +292,14 @@ void GameWindow::togglePixelPerfect() {
     pixelPerfect_ = !pixelPerfect_;
     pixelPerfectAction_->change_state(pixelPerfect_);
     area_.queue_render();
-    if (auto error = Settings::standard().store(pixelPerfectKey, pixelPerfect_ ? "true" : "false")) {
-        std::cerr << "Pellmoor could not remember the picture choice: " << *error << std::endl;
-    }
+    game_.preferences.setPixelPerfect(pixelPerfect_);
 }
 
 void GameWindow::toggleFigureSilhouette() {
     silhouette_ = !silhouette_;
     silhouetteAction_->change_state(silhouette_);
     area_.queue_render();
-    if (auto error = Settings::standard().store(figureSilhouetteKey, silhouette_ ? "true" : "false")) {
-        std::cerr << "Pellmoor could not remember the figure choice: " << *error << std::endl;
-    }
+    game_.preferences.setFigureSilhouette(silhouette_);
 }
 
 // Labels

@@ -45,16 +45,16 @@ std::string accelFor(const std::string& label) {
 }  // namespace
 
 void addSoundActions(Gtk::ApplicationWindow& window, SoundControl& control) {
-    auto mute = Gio::SimpleAction::create_bool("mute", control.choices.muted);
+    auto mute = Gio::SimpleAction::create_bool("mute", control.choices().muted);
     Gio::SimpleAction* self = mute.get();
     mute->signal_activate().connect([self, &control](const Glib::VariantBase&) {
-        const bool muted = !control.choices.muted;
+        const bool muted = !control.choices().muted;
         control.setMuted(muted);
         self->change_state(muted);
     });
     window.add_action(mute);
-    addVolumeAction(window, control, "music-volume", control.choices.music, &SoundControl::setMusic);
-    addVolumeAction(window, control, "effects-volume", control.choices.effects,
+    addVolumeAction(window, control, "music-volume", control.choices().music, &SoundControl::setMusic);
+    addVolumeAction(window, control, "effects-volume", control.choices().effects,
                     &SoundControl::setEffects);
 }
 

@@ -27,7 +27,6 @@
 #include "platform/HeadlessGL.h"
 #include "platform/Keymap.h"
 #include "platform/Resources.h"
-#include "platform/Settings.h"
 #include "selfcheck/SmokeTest.h"
 
 namespace pellmoor {
@@ -109,24 +108,11 @@ int run(int argc, char** argv) {
         // rebuild closes a menu the player may have open.
         if (muteRenamed && window) window->updateMenuLanguage();
     });
-    const Settings settings = Settings::standard();
-    const std::optional<std::string> stored = settings.language();
-    Game theGame(mode.artPreview, mode.scalePreview, uptimeSeconds,
-                 startingLanguage(stored ? std::optional<std::string_view>(*stored) : std::nullopt),
+    Preferences preferences = Preferences::standard();
+    Game theGame(mode.artPreview, mode.scalePreview, uptimeSeconds, preferences.choices().language,
                  keys.labels());
     game = &theGame;
-    theGame.storeLanguage = [&settings](std::string_view raw) {
-        if (auto error = settings.storeLanguage(raw)) {
-            std::cerr << "Pellmoor could not remember the language: " << *error << std::endl;
-        }
-    };
-
-    theGame.sound.choices = readSoundChoices([&settings](std::string_view key) { return settings.value(key); });
-    theGame.sound.store = [&settings](std::string_view key, std::string_view raw) {
-        if (auto error = settings.store(key, raw)) {
-            std::cerr << "Pellmoor could not remember the sound choice: " << *error << std::endl;
-        }
-    };
+    theGame.preferences = std::move(preferences);
 
     std::atomic<bool> noOutput = false;
     BackgroundAudio audio;
@@ -180,7 +166,7 @@ int run(int argc, char** argv) {
                              G_CALLBACK(+[](GdkFrameClock* clock, FirstFrame* first) {
                                  if (first->game.scene.vertices.empty()) return;
                                  g_signal_handlers_disconnect_by_data(clock, first);
-                                 first->audio.start([mix = mixFor(first->game.sound.choices), &noOutput = first->noOutput] {
+                                 first->audio.start([mix = mixFor(first->game.sound.choices()), &noOutput = first->noOutput] {
                                      return startAudio(mix, noOutput);
                                  });
                              }),

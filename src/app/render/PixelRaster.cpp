@@ -22,6 +22,4 @@ PixelRaster pixelRaster(int deviceWidth, int deviceHeight, int scale) {
     return raster;
 }
 
-bool pixelPerfectChoice(const std::optional<std::string>& stored) { return stored == "true"; }
-
 }  // namespace pellmoor

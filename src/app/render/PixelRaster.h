@@ -2,9 +2,6 @@
 // The pixel-perfect picture's geometry: the scene drawn at its own raster, one raster pixel
 // per art pixel, then enlarged by a whole factor so that every art pixel is an exact square.
 // Plain arithmetic, no GL.
-#include <optional>
-#include <string>
-
 namespace pellmoor {
 
 struct PixelRaster {
@@ -21,9 +18,5 @@ struct PixelRaster {
 // The raster for a picture of deviceWidth x deviceHeight device pixels at `scale` device
 // pixels per logical pixel; an art pixel is three logical pixels.
 PixelRaster pixelRaster(int deviceWidth, int deviceHeight, int scale);
-
-// The remembered View menu choice: on only when stored as "true".
-bool pixelPerfectChoice(const std::optional<std::string>& stored);
-inline constexpr const char* pixelPerfectKey = "pixelPerfect";
 
 }  // namespace pellmoor

@@ -385,8 +385,6 @@ void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount, const i
     glStencilMask(~0u);
 }
 
-bool figureSilhouetteChoice(const std::optional<std::string>& stored) { return stored != "false"; }
-
 std::string loadShaderSource() { return readResource("Shaders.glsl"); }
 
 }  // namespace pellmoor

@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,11 +63,6 @@ private:
     int rasterWidth_ = 0;
     int rasterHeight_ = 0;
 };
-
-// The remembered View menu choice of showing the figure behind trees: on unless stored as
-// "false", so a garbled value keeps the help players asked for.
-bool figureSilhouetteChoice(const std::optional<std::string>& stored);
-inline constexpr const char* figureSilhouetteKey = "figureSilhouette";
 
 // The text of Shaders.glsl from the resource bundle. Throws std::runtime_error when the bundle
 // is missing ("unable to find bundle named Pellmoor_Pellmoor") or the file cannot be read.

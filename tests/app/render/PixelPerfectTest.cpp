@@ -45,13 +45,6 @@ TEST(PixelRaster, IsThePictureInArtPixelsRoundedUpAndAnchoredTopLeft) {
     }
 }
 
-TEST(PixelRaster, IsChosenOnlyByAStoredTrue) {
-    EXPECT_TRUE(pixelPerfectChoice("true"));
-    for (const std::optional<std::string>& other : {std::optional<std::string>(), std::optional<std::string>("false"),
-                                                    std::optional<std::string>("1"), std::optional<std::string>("")})
-        EXPECT_FALSE(pixelPerfectChoice(other));
-}
-
 using Pixels = std::vector<uint8_t>;
 
 // A fan of thin triangles at odd angles: every edge cuts through pixels.

@@ -126,16 +126,6 @@ TEST(Silhouette, LeavesThePictureAloneWhereNothingCoversTheFigure) {
     }
 }
 
-TEST(Silhouette, IsOnUnlessTheSettingsSayFalse) {
-    const struct {
-        std::optional<std::string> stored;
-        bool on;
-    } cases[] = {
-        {std::nullopt, true}, {"true", true}, {"false", false}, {"", true}, {"no", true}, {"FALSE", true},
-    };
-    for (const auto& c : cases) EXPECT_EQ(figureSilhouetteChoice(c.stored), c.on) << c.stored.value_or("(none)");
-}
-
 // A framebuffer without a stencil buffer: the frame is drawn as it always was, and the caller
 // learns that the silhouette is missing.
 TEST(Silhouette, IsLeftOutWithoutAStencilBuffer) {
