@@ -5,7 +5,7 @@
 // because the keys and their readings never change.
 #include <array>
 #include <optional>
-#include <ostream>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 

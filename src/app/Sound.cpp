@@ -16,13 +16,16 @@ void SoundControl::setMuted(bool muted) {
     applyNow();
 }
 
-bool SoundControl::setMusic(int percent) { return applied(preferences_.setMusicVolume(percent)); }
+bool SoundControl::setMusic(int percent) {
+    if (!preferences_.setMusicVolume(percent)) return false;
+    applyNow();
+    return true;
+}
 
-bool SoundControl::setEffects(int percent) { return applied(preferences_.setEffectsVolume(percent)); }
-
-bool SoundControl::applied(bool changed) const {
-    if (changed) applyNow();
-    return changed;
+bool SoundControl::setEffects(int percent) {
+    if (!preferences_.setEffectsVolume(percent)) return false;
+    applyNow();
+    return true;
 }
 
 void SoundControl::applyNow() const {

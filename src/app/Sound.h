@@ -43,8 +43,6 @@ public:
     void applyNow() const;
 
 private:
-    bool applied(bool changed) const;
-
     Preferences& preferences_;
 };
 
