@@ -23,8 +23,8 @@ std::string written(bool on) { return on ? "true" : "false"; }
 
 }  // namespace
 
-// Only "true" turns on a choice that is off by default, and only "false" turns off one that is
-// on by default: any other value reads as the default.
+// A stored value counts only when it is exactly one the game writes; anything else, or no
+// value, leaves the choice at its default.
 constexpr std::array<ChoiceKey, 6> choiceKeys{{
     {Choice::language, "pellmoorLanguage", "language",
      [](Choices& c, std::optional<std::string_view> raw) { c.language = startingLanguage(raw); },

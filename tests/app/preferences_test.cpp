@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
+#include "support/SettingsFile.h"
 
 namespace pellmoor {
 namespace {
@@ -69,15 +67,17 @@ TEST(Preferences, EachStoredValueReadsAsItAlwaysHas) {
     }
 }
 
-struct PreferencesFile : testing::Test {
-    TempDir temp;
-    const std::filesystem::path file = temp / "settings.ini";
-    void write(const std::string& contents) const { std::ofstream(file, std::ios::binary) << contents; }
-    std::string read() const {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+using Change = void (*)(Preferences&);
+
+struct PreferencesFile : testing::Test, SettingsFile {
     Choices load() const { return Preferences(Settings(file), std::cerr).choices(); }
+    // Writes `contents`, reads the choices from it and makes one change; the choices after it.
+    Choices changeOnce(const std::string& contents, Change change, std::ostream& errors) const {
+        write(contents);
+        Preferences preferences(Settings(file), errors);
+        change(preferences);
+        return preferences.choices();
+    }
 };
 
 // A player's file from an earlier version, with comments and other groups around the keys.
@@ -137,7 +137,7 @@ TEST_F(PreferencesFile, APlayersFileReadsToTheSameChoices) {
 // the other groups stay as the player left them.
 TEST_F(PreferencesFile, StoringOneChoiceLeavesTheRestOfTheFile) {
     const struct {
-        void (*change)(Preferences&);
+        Change change;
         const char* was;
         const char* becomes;
         Edit reads;  // what the choices then are, from the player's
@@ -157,13 +157,11 @@ TEST_F(PreferencesFile, StoringOneChoiceLeavesTheRestOfTheFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.becomes);
-        write(playersFile);
         std::ostringstream errors;
-        Preferences preferences(Settings(file), errors);
-        c.change(preferences);
+        const Choices changed = changeOnce(playersFile, c.change, errors);
         Choices reads = playersChoices;
         c.reads(reads);
-        EXPECT_EQ(preferences.choices(), reads);
+        EXPECT_EQ(changed, reads);
         std::string expected = playersFile;
         // The [Other] group's pixelPerfect line comes first and must stay.
         const size_t at = expected.find(c.was, expected.find("[Pellmoor]"));
@@ -191,7 +189,7 @@ TEST_F(PreferencesFile, AVolumeOffTheStepsChangesNothing) {
 TEST_F(PreferencesFile, AChangeThatCannotBeStoredLastsAndSaysWhyInOneLine) {
     const std::string unusable = "\x01garbage[[\n[Pellmoor]\npixelPerfect=true\n";
     const struct {
-        void (*change)(Preferences&);
+        Change change;
         const char* what;
         Edit reads;
     } cases[] = {
@@ -205,11 +203,8 @@ TEST_F(PreferencesFile, AChangeThatCannotBeStoredLastsAndSaysWhyInOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        write(unusable);
         std::ostringstream errors;
-        Preferences preferences(Settings(file), errors);
-        c.change(preferences);
-        EXPECT_EQ(preferences.choices(), defaultsWith(c.reads));
+        EXPECT_EQ(changeOnce(unusable, c.change, errors), defaultsWith(c.reads));
         const std::string line = errors.str();
         const std::string start = std::string("Pellmoor could not remember the ") + c.what + ": cannot use ";
         EXPECT_EQ(line.substr(0, start.size()), start) << line;

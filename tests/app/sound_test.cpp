@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Preferences.h"
-#include "support/TempDir.h"
+#include "support/SettingsFile.h"
 
 namespace pellmoor {
 namespace {
@@ -22,14 +20,7 @@ TEST(SoundChoices, VolumesScaleTheirOwnGroupAndMuteSilencesBoth) {
     EXPECT_EQ(mixFor({true, 50, 100}), (SoundMix{0, 0}));
 }
 
-struct SoundSettings : testing::Test {
-    TempDir temp;
-    const std::filesystem::path file = temp / "settings.ini";
-    void write(const std::string& contents) const { std::ofstream(file, std::ios::binary) << contents; }
-    std::string read() const {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+struct SoundSettings : testing::Test, SettingsFile {
     SoundChoices load() const { return Preferences(Settings(file), std::cerr).choices().sound; }
 };
 
