@@ -4,8 +4,8 @@
 // the file holds and how each value reads; players' files from earlier versions keep working
 // because the keys and their readings never change.
 #include <array>
-#include <optional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
