@@ -17,6 +17,16 @@ float length(float2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 // directions, so right is D's way and down is S's.
 float2 overGrid(float2 screen) { return {screen.x + screen.y, screen.y - screen.x}; }
 
+// The way over the grid of a walking action: up on screen is up and left over the grid.
+float2 gridWay(KeyAction action) {
+    switch (action) {
+        case KeyAction::walkUp: return {-1, -1};
+        case KeyAction::walkLeft: return {-1, 1};
+        case KeyAction::walkDown: return {1, 1};
+        default: return {1, -1};
+    }
+}
+
 // The keys that choose the lights, in the order the shoulders cycle through them.
 constexpr uint16_t lightingKeys[] = {key::one, key::two, key::three};
 
@@ -39,10 +49,11 @@ std::optional<uint16_t> previewKey(PadButton button, PreviewLighting lighting, b
 }  // namespace
 
 std::map<uint16_t, float2> Game::movementKeys() {
-    return {
-        {key::w, {-1, -1}}, {key::up, {-1, -1}},   {key::a, {-1, 1}},    {key::left, {-1, 1}},
-        {key::s, {1, 1}},   {key::down, {1, 1}},   {key::d, {1, -1}},    {key::right, {1, -1}},
-    };
+    std::map<uint16_t, float2> ways;
+    for (const InputBinding& binding : inputTable) {
+        if (walking(binding.action)) ways[binding.code] = gridWay(binding.action);
+    }
+    return ways;
 }
 
 Game::Game(bool preview, bool scale, TimeSource now, PellmoorLanguage language,
@@ -132,15 +143,19 @@ void Game::input(const KeyEvent& event) {
         return;
     }
     if (!event.down || event.repeat) return;
-    switch (event.code) {
-        case key::n: advance(1440); break;
-        case key::t: advance(60); break;
-        case key::e:
+    if (const auto action = keyAction(event.code)) act(*action);
+    updateHUD();
+}
+
+void Game::act(KeyAction action) {
+    switch (action) {
+        case KeyAction::waitDay: advance(1440); break;
+        case KeyAction::waitHour: advance(60); break;
+        case KeyAction::use:
             if (auto nearby = world.nearbyInteraction()) interact(*nearby);
             break;
         default: break;
     }
-    updateHUD();
 }
 
 void Game::keysInUse() {
@@ -218,19 +233,14 @@ PadCommand Game::pad(const PadEvent& event) {
         guidingMouse = false;
     }
     if (!pressed) return PadCommand::none;
-    PadCommand command = PadCommand::none;
-    switch (event.button) {
-        case PadButton::south:
-            if (auto nearby = world.nearbyInteraction()) interact(*nearby);
-            break;
-        case PadButton::west: advance(60); break;
-        case PadButton::north: advance(1440); break;
-        case PadButton::start: command = PadCommand::showControls; break;
-        case PadButton::back: command = PadCommand::toggleFullScreen; break;
-        default: break;
-    }
+    if (const auto action = padAction(event.button)) act(*action);
     updateHUD();
-    return command;
+    // Buttons for the window that no key does (F11 is the menu's own shortcut).
+    switch (event.button) {
+        case PadButton::start: return PadCommand::showControls;
+        case PadButton::back: return PadCommand::toggleFullScreen;
+        default: return PadCommand::none;
+    }
 }
 
 void Game::previewPad(const PadEvent& event) {

@@ -106,6 +106,8 @@ public:
     void setDestination(float2 at);
     void updateMovement();
     void interact(WorldInteraction with);
+    // What a key or pad button asks of the valley, once per press.
+    void act(KeyAction action);
     void updateHUD();
     void layoutHUD(float width, float height, double now);
     // The Language menu: "en" or "uk"; anything else is ignored (false).

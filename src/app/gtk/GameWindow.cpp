@@ -13,6 +13,7 @@
 #include "app/gtk/SoundMenu.h"
 #include "app/render/PixelRaster.h"
 #include "platform/Clock.h"
+#include "platform/Keymap.h"
 #include "platform/Settings.h"
 #include "text/ComfortTexts.h"
 
@@ -30,19 +31,6 @@ constexpr const char* styleSheet = R"css(
 }
 .pellmoor-notice { padding: 2px 12px; }
 )css";
-
-// The keys the game reads: they are not passed on to the window's own key handling (focus
-// moves, mnemonics) once the game has taken them.
-bool gameKey(uint16_t code) {
-    switch (code) {
-        case key::w: case key::a: case key::s: case key::d: case key::up: case key::down:
-        case key::left: case key::right: case key::e: case key::t: case key::n: case key::one:
-        case key::two: case key::three: case key::space:
-            return true;
-        default:
-            return false;
-    }
-}
 
 ClickCounter systemClickCounter() {
     auto settings = Gtk::Settings::get_default();
@@ -485,7 +473,7 @@ void GameWindow::connectInput() {
             if (GdkEvent* event = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(controller->gobj()))) {
                 keys_.noteEventLayout(static_cast<int>(gdk_key_event_get_layout(event)));
             }
-            const auto code = static_cast<uint16_t>(keycode - 8);
+            const auto code = evdevCode(keycode);
             const KeyEvent event = keyboard_.press(code, shiftIn(state));
             game_.keysInUse();
             if (!event.repeat && runWindowCommand(code)) return true;
@@ -495,7 +483,7 @@ void GameWindow::connectInput() {
         false);
     keyController->signal_key_released().connect(
         [this, shiftIn](guint, guint keycode, Gdk::ModifierType state) {
-            game_.input(keyboard_.release(static_cast<uint16_t>(keycode - 8), shiftIn(state)));
+            game_.input(keyboard_.release(evdevCode(keycode), shiftIn(state)));
         });
     add_controller(keyController);
 
