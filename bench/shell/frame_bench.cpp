@@ -25,7 +25,7 @@ struct Walker {
     void frame(float width, float height) {
         static constexpr uint16_t keys[] = {key::d, key::s, key::a, key::w};
         if (frames % 240 == 0) {
-            game.held.clear();
+            game.input({keys[(frames / 240 + 3) % 4], false, false, false});
             game.input({keys[(frames / 240) % 4], true, false, false});
         }
         ++frames;

@@ -77,25 +77,38 @@ Game::Game(bool preview, bool scale, TimeSource now, PellmoorLanguage language,
 // Frame tick
 
 void Game::draw(float width, float height) {
+    update(width, height);
+    compose();
+}
+
+void Game::update(float width, float height) {
     if (artPreview) {
-        drawPreview();
+        updatePreview();
     } else {
-        drawWorld(width, height);
+        updateWorld(width, height);
     }
 }
 
-void Game::drawWorld(float width, float height) {
+void Game::compose() {
+    if (artPreview) {
+        scene = previewScene(*artPreview);
+    } else {
+        // The frame just run, counted from 0.
+        scene.composeWorld(world, frame - 1, camera, exploration.visible, stride, facing, sprinting);
+    }
+}
+
+void Game::updateWorld(float width, float height) {
     const double now = state.now();
     if (state.catchUp(now) > 0) updateHUD();
     camera.viewport = PellmoorViewport::ofView(width, height);
     updateMovement();
     layoutHUD(width, height, now);
     if (followWorld) followWorld(world);
-    scene.composeWorld(world, frame, camera, exploration.visible, stride, facing, sprinting);
     frame += 1;
 }
 
-void Game::drawPreview() {
+void Game::updatePreview() {
     const double now = state.now();
     const double delta = now - previewTick;
     ArtPreview preview = *artPreview;
@@ -115,7 +128,6 @@ void Game::drawPreview() {
     previewTick = now;
     artPreview = preview;
     if (preview.frame != shownFrame) updateHUD();
-    scene = previewScene(preview);
 }
 
 void Game::advance(int64_t minutes) {

@@ -89,8 +89,12 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // One frame for a view of width x height points: the clock, movement, labels and scene.
+    // One frame for a view of width x height points: `update`, then `compose`.
     void draw(float width, float height);
+    // The frame's steps without its picture: the clock, movement and labels.
+    void update(float width, float height);
+    // The picture of what `update` left.
+    void compose();
     void advance(int64_t minutes);
     void input(const KeyEvent& event);
     // A key was pressed, one of the game's or the window's own: the labels name keys again.
@@ -123,8 +127,8 @@ public:
     static std::map<uint16_t, float2> movementKeys();
 
 private:
-    void drawWorld(float width, float height);
-    void drawPreview();
+    void updateWorld(float width, float height);
+    void updatePreview();
     void previewInput(const KeyEvent& event);
     void previewPad(const PadEvent& event);
     void usePad(PadFamily family);

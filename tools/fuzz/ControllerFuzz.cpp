@@ -68,15 +68,8 @@ private:
     // nothing, so only every 256th frame is drawn whole; the others run the frame's steps
     // without it.
     void frame(int64_t index) {
-        if (index % 256 == 0) {
-            game_.draw(width_, height_);
-            return;
-        }
-        const double now = game_.state.now();
-        if (game_.state.catchUp(now) > 0) game_.updateHUD();
-        game_.camera.viewport = PellmoorViewport::ofView(width_, height_);
-        game_.updateMovement();
-        game_.layoutHUD(width_, height_, now);
+        game_.update(width_, height_);
+        if (index % 256 == 0) game_.compose();
     }
 
     size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
