@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "preview/PreviewScene.h"
+#include "app/Walking.h"
 #include "text/ComfortTexts.h"
 
 namespace pellmoor {
@@ -16,35 +16,6 @@ float length(float2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 // A way on screen (x to the right, y down) as a way over the grid: the walking keys' own
 // directions, so right is D's way and down is S's.
 float2 overGrid(float2 screen) { return {screen.x + screen.y, screen.y - screen.x}; }
-
-// The way over the grid of a walking action: up on screen is up and left over the grid.
-float2 gridWay(KeyAction action) {
-    switch (action) {
-        case KeyAction::walkUp: return {-1, -1};
-        case KeyAction::walkLeft: return {-1, 1};
-        case KeyAction::walkDown: return {1, 1};
-        default: return {1, -1};
-    }
-}
-
-// The keys that choose the lights, in the order the shoulders cycle through them.
-constexpr uint16_t lightingKeys[] = {key::one, key::two, key::three};
-
-// What a pad button does in the artist views, as the key that does the same; none for
-// buttons they do not use. In the scale study the D-pad walks instead.
-std::optional<uint16_t> previewKey(PadButton button, PreviewLighting lighting, bool scaleStudy) {
-    const auto light = static_cast<size_t>(lighting);
-    switch (button) {
-        case PadButton::south: return key::space;
-        case PadButton::leftShoulder: return lightingKeys[(light + 2) % 3];
-        case PadButton::rightShoulder: return lightingKeys[(light + 1) % 3];
-        case PadButton::left: return scaleStudy ? std::nullopt : std::optional(key::left);
-        case PadButton::right: return scaleStudy ? std::nullopt : std::optional(key::right);
-        case PadButton::up: return scaleStudy ? std::nullopt : std::optional(key::up);
-        case PadButton::down: return scaleStudy ? std::nullopt : std::optional(key::down);
-        default: return std::nullopt;
-    }
-}
 
 }  // namespace
 
@@ -58,19 +29,27 @@ std::map<uint16_t, float2> Game::movementKeys() {
 
 Game::Game(bool preview, bool scale, TimeSource now, PellmoorLanguage language,
            ShortcutLabels labels)
+    : Game(std::move(now), language, std::move(labels)) {
+    if (!preview) return;
+    ArtPreview start;
+    if (scale) start.scaleStudy = ScalePreview{};
+    artistView_.emplace(start, state.now());
+}
+
+Game::Game(ArtPreview start, TimeSource now, PellmoorLanguage language, ShortcutLabels labels)
+    : Game(std::move(now), language, std::move(labels)) {
+    artistView_.emplace(start, state.now());
+}
+
+Game::Game(TimeSource now, PellmoorLanguage language, ShortcutLabels labels)
     : state(std::move(now)),
       shortcutLabels(std::move(labels)),
       language(language),
       directions(movementKeys()) {
-    previewTick = state.now();
     movementTick = state.now();
     const float2 start = world.position;
     camera.center = Camera::project(start, World::elevation(start));
     camera.viewport = PellmoorViewport::standard();
-    if (preview) {
-        artPreview = ArtPreview{};
-        if (scale) artPreview->scaleStudy = ScalePreview{};
-    }
     exploration.update(world.player());
 }
 
@@ -82,16 +61,16 @@ void Game::draw(float width, float height) {
 }
 
 void Game::update(float width, float height) {
-    if (artPreview) {
-        updatePreview();
-    } else {
+    if (!artistView_) {
         updateWorld(width, height);
+    } else if (artistView_->update(state.now(), pads.direction())) {
+        updateHUD();
     }
 }
 
 void Game::compose() {
-    if (artPreview) {
-        scene = previewScene(*artPreview);
+    if (artistView_) {
+        artistView_->compose(scene);
     } else {
         // The frame just run, counted from 0.
         scene.composeWorld(world, frame - 1, camera, exploration.visible, stride, facing, sprinting);
@@ -108,28 +87,6 @@ void Game::updateWorld(float width, float height) {
     frame += 1;
 }
 
-void Game::updatePreview() {
-    const double now = state.now();
-    const double delta = now - previewTick;
-    ArtPreview preview = *artPreview;
-    const int64_t shownFrame = preview.frame;
-    preview.update(delta);
-    if (preview.scaleStudy) {
-        float2 direction;
-        for (uint16_t code : held) {
-            auto found = directions.find(code);
-            if (found == directions.end()) continue;
-            const float2 d = found->second;
-            direction += float2{d.x - d.y, d.x + d.y};
-        }
-        direction += pads.direction();
-        preview.scaleStudy->move(direction, static_cast<float>(std::min(delta, longestStep)));
-    }
-    previewTick = now;
-    artPreview = preview;
-    if (preview.frame != shownFrame) updateHUD();
-}
-
 void Game::advance(int64_t minutes) {
     if (state.advance(minutes)) updateHUD();
 }
@@ -138,8 +95,8 @@ void Game::advance(int64_t minutes) {
 
 void Game::input(const KeyEvent& event) {
     if (event.down) keysInUse();
-    if (artPreview) {
-        previewInput(event);
+    if (artistView_) {
+        if (artistView_->input(event, state.now())) updateHUD();
         return;
     }
     usingShift = event.shift;
@@ -176,44 +133,6 @@ void Game::keysInUse() {
     updateHUD();
 }
 
-void Game::previewInput(const KeyEvent& event) {
-    ArtPreview preview = *artPreview;
-    if (preview.scaleStudy && directions.contains(event.code)) {
-        if (event.down) {
-            held.insert(event.code);
-        } else {
-            held.erase(event.code);
-        }
-        return;
-    }
-    if (!event.down || event.repeat) return;
-    switch (event.code) {
-        case key::one: preview.lighting = PreviewLighting::daylight; break;
-        case key::two: preview.lighting = PreviewLighting::dusk; break;
-        case key::three: preview.lighting = PreviewLighting::snow; break;
-        case key::space:
-            preview.playing = !preview.playing;
-            preview.elapsed = 0;
-            break;
-        case key::left:
-            preview.frame = (preview.frame + 47) % 48;
-            preview.playing = false;
-            preview.elapsed = 0;
-            break;
-        case key::right:
-            preview.frame = (preview.frame + 49) % 48;
-            preview.playing = false;
-            preview.elapsed = 0;
-            break;
-        case key::down: preview.stage = next(preview.stage, -1); break;
-        case key::up: preview.stage = next(preview.stage, 1); break;
-        default: return;
-    }
-    artPreview = preview;
-    previewTick = state.now();
-    updateHUD();
-}
-
 PadCommand Game::pad(const PadEvent& event) {
     switch (event.kind) {
         case PadEvent::Kind::added: return PadCommand::none;
@@ -231,8 +150,8 @@ PadCommand Game::pad(const PadEvent& event) {
     } else {
         pads.button(event.pad, event.button, pressed);
     }
-    if (artPreview) {
-        previewPad(event);
+    if (artistView_) {
+        if (artistView_->pad(event, state.now())) updateHUD();
         return PadCommand::none;
     }
     if (pressed || (event.kind == PadEvent::Kind::stick && PadTracker::outsideDeadZone(event.stick))) {
@@ -255,12 +174,6 @@ PadCommand Game::pad(const PadEvent& event) {
     }
 }
 
-void Game::previewPad(const PadEvent& event) {
-    if (event.kind != PadEvent::Kind::pressed) return;
-    const auto code = previewKey(event.button, artPreview->lighting, artPreview->scaleStudy.has_value());
-    if (code) previewInput({.code = *code, .down = true});
-}
-
 void Game::usePad(PadFamily family) {
     if (padNames == family) return;
     padNames = family;
@@ -269,6 +182,7 @@ void Game::usePad(PadFamily family) {
 
 void Game::focusLost() {
     held.clear();
+    if (artistView_) artistView_->focusLost();
     pads.clear();
     usingShift = false;
     guidingMouse = false;
@@ -277,7 +191,7 @@ void Game::focusLost() {
 // Pointer and movement
 
 void Game::mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MousePhase phase) {
-    if (artPreview) return;
+    if (artistView_) return;
     camera.viewport = viewport;
     mousePoint = point;
     switch (phase) {
@@ -308,7 +222,7 @@ void Game::mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MouseP
 }
 
 std::optional<bool> Game::pointsAtObject(float2 point, PellmoorViewport viewport) {
-    if (artPreview) return false;
+    if (artistView_) return false;
     if (guidingMouse) return std::nullopt;
     camera.viewport = viewport;
     const auto target = camera.interaction(point, exploration.seen);
@@ -395,9 +309,8 @@ void Game::interact(WorldInteraction with) {
 
 void Game::updateHUD() {
     ++texts.revision;
-    if (artPreview) {
-        texts.hud = artPreview->scaleStudy ? std::string(scaleStudyText)
-                                           : artPreview->status() + std::string(artPreviewKeys);
+    if (artistView_) {
+        texts.hud = artistView_->hudText();
         return;
     }
     texts.hud = statusLine(world.minute, language);
@@ -446,7 +359,7 @@ std::string Game::controlsSheet() const {
 }
 
 std::optional<std::string> Game::startNotice() const {
-    if (artPreview || !sound.choices.muted) return std::nullopt;
+    if (artistView_ || !sound.choices.muted) return std::nullopt;
     return soundOffNotice(language, shortcutLabels);
 }
 

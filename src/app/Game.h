@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ArtistView.h"
 #include "app/GameState.h"
 #include "app/Hud.h"
 #include "app/Keys.h"
@@ -33,17 +34,15 @@ public:
     // Walking and running speeds in cells per second.
     static constexpr float walkSpeed = 2.5f;
     static constexpr float runSpeed = 8.0f;
-    // The longest movement step: a stalled frame never carries the player far.
-    static constexpr double longestStep = 0.05;
-
+    // The valley, or the artist views when `preview` (the scale study when `scale`).
     Game(bool preview, bool scale, TimeSource now, PellmoorLanguage language,
          ShortcutLabels labels);
+    // An artist view opened as `start` shows it.
+    Game(ArtPreview start, TimeSource now, PellmoorLanguage language, ShortcutLabels labels);
 
     // The world clock, the narration line and its start time.
     GameState state;
     World& world = state.world;
-    std::optional<ArtPreview> artPreview;
-    double previewTick;
     ShortcutLabels shortcutLabels;
     PellmoorLanguage language;
     int64_t frame = 0;
@@ -126,11 +125,16 @@ public:
 
     static std::map<uint16_t, float2> movementKeys();
 
+    // The artist view the game opened as, if it did.
+    const ArtistView* artistView() const { return artistView_ ? &*artistView_ : nullptr; }
+
 private:
+    Game(TimeSource now, PellmoorLanguage language, ShortcutLabels labels);
+
+    // Decided once at launch.
+    std::optional<ArtistView> artistView_;
+
     void updateWorld(float width, float height);
-    void updatePreview();
-    void previewInput(const KeyEvent& event);
-    void previewPad(const PadEvent& event);
     void usePad(PadFamily family);
     float measure(HudLabel label) const;
 };

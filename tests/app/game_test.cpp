@@ -55,7 +55,7 @@ TEST_F(GameFixture, NewGameStartsAtFourInTheAfternoonOfAutumnBesideTheHearth) {
     EXPECT_EQ(game.camera.center, Camera::project({4, 9}, World::elevation({4, 9})));
     EXPECT_EQ(game.camera.viewport.size, PellmoorViewport::standardSize);
     EXPECT_FALSE(game.exploration.visible.empty());
-    EXPECT_FALSE(game.artPreview.has_value());
+    EXPECT_EQ(game.artistView(), nullptr);
     game.updateHUD();
     EXPECT_EQ(game.texts.hud, "Year 1  ·  Autumn 5  ·  16:00");
     EXPECT_EQ(game.texts.caption, text(PellmoorLine::arrival, PellmoorLanguage::english));
@@ -64,18 +64,19 @@ TEST_F(GameFixture, NewGameStartsAtFourInTheAfternoonOfAutumnBesideTheHearth) {
 
 TEST_F(GameFixture, PreviewModesStartWithTheirStudies) {
     Game art = make(true, false);
-    ASSERT_TRUE(art.artPreview.has_value());
-    EXPECT_FALSE(art.artPreview->scaleStudy.has_value());
-    EXPECT_EQ(art.artPreview->stage, GrowthStage::mature);
-    EXPECT_EQ(art.artPreview->lighting, PreviewLighting::daylight);
-    EXPECT_TRUE(art.artPreview->playing);
+    ASSERT_NE(art.artistView(), nullptr);
+    const ArtPreview& growth = art.artistView()->preview();
+    EXPECT_FALSE(growth.scaleStudy.has_value());
+    EXPECT_EQ(growth.stage, GrowthStage::mature);
+    EXPECT_EQ(growth.lighting, PreviewLighting::daylight);
+    EXPECT_TRUE(growth.playing);
     Game scale = make(true, true);
-    ASSERT_TRUE(scale.artPreview && scale.artPreview->scaleStudy);
-    EXPECT_EQ(scale.artPreview->scaleStudy->player, (float2{133, 133}));
+    ASSERT_TRUE(scale.artistView() && scale.artistView()->preview().scaleStudy);
+    EXPECT_EQ(scale.artistView()->preview().scaleStudy->player, (float2{133, 133}));
     scale.updateHUD();
     EXPECT_EQ(scale.texts.hud, scaleStudyText);
     art.updateHUD();
-    EXPECT_EQ(art.texts.hud, art.artPreview->status() + std::string(artPreviewKeys));
+    EXPECT_EQ(art.texts.hud, growth.status() + std::string(artPreviewKeys));
 }
 
 // Keyboard, world mode
@@ -215,10 +216,9 @@ class GamePreviewKeys : public GameFixture, public testing::WithParamInterface<P
 
 TEST_P(GamePreviewKeys, KeysDriveTheStudy) {
     const PreviewKeyCase& c = GetParam();
-    Game game = make(true, c.scale);
     ArtPreview start = c.start;
-    start.scaleStudy = game.artPreview->scaleStudy;
-    game.artPreview = start;
+    if (c.scale) start.scaleStudy = ScalePreview{};
+    Game game(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
     const uint64_t revision = game.texts.revision;
     seconds += 2;
     for (uint16_t code : c.presses) {
@@ -226,15 +226,15 @@ TEST_P(GamePreviewKeys, KeysDriveTheStudy) {
         game.input(again(code));  // repeats never count
         game.input(release(code));
     }
-    const ArtPreview& p = *game.artPreview;
+    const ArtPreview& p = game.artistView()->preview();
     EXPECT_EQ(p.stage, c.expected.stage);
     EXPECT_EQ(p.lighting, c.expected.lighting);
     EXPECT_EQ(p.frame, c.expected.frame);
     EXPECT_EQ(p.playing, c.expected.playing);
     EXPECT_EQ(p.elapsed, c.expected.elapsed);
     EXPECT_EQ(game.texts.revision > revision, c.hudRefreshed);
-    EXPECT_EQ(game.previewTick == seconds, c.hudRefreshed);
-    EXPECT_TRUE(game.held.empty());
+    EXPECT_EQ(game.artistView()->tick() == seconds, c.hudRefreshed);
+    EXPECT_TRUE(game.artistView()->held().empty());
     EXPECT_FALSE(game.usingShift);
 }
 
@@ -270,16 +270,16 @@ TEST_F(GameFixture, ScaleStudyWalksByHeldKeysInScreenDirections) {
     Game game = make(true, true);
     game.input(press(key::right));
     game.input(press(key::d));
-    EXPECT_EQ(game.held, (std::set<uint16_t>{key::d, key::right}));
-    const float2 before = game.artPreview->scaleStudy->player;
+    EXPECT_EQ(game.artistView()->held(), (std::set<uint16_t>{key::d, key::right}));
+    const float2 before = game.artistView()->preview().scaleStudy->player;
     seconds += 0.03;
     game.draw(1080, 612);
-    const float2 after = game.artPreview->scaleStudy->player;
+    const float2 after = game.artistView()->preview().scaleStudy->player;
     EXPECT_GT(after.x, before.x);  // to the right of the screen
     EXPECT_EQ(after.y, before.y);
     game.input(release(key::right));
     game.input(release(key::d));
-    EXPECT_TRUE(game.held.empty());
+    EXPECT_TRUE(game.artistView()->held().empty());
 }
 
 // Frame tick
@@ -309,26 +309,36 @@ TEST_F(GameFixture, WorldFramesAdvanceTheClockMoveAndDraw) {
 }
 
 TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
-    Game game = make(true, false);
     int followed = 0;
+    const auto open = [&](ArtPreview start) {
+        return Game(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
+    };
+    ArtPreview start;
+    start.frame = 40;
+    Game game = open(start);
     game.followWorld = [&](const World&) { ++followed; };
-    game.artPreview->frame = 40;
     seconds += 1.0;
     game.draw(1080, 612);
-    EXPECT_EQ(game.artPreview->frame, 4);
+    EXPECT_EQ(game.artistView()->preview().frame, 4);
     EXPECT_NE(game.texts.hud.find("4"), std::string::npos);
     EXPECT_FALSE(game.scene.vertices.empty());
     const float2 viewport = game.camera.viewport.size;
-    game.artPreview->playing = false;
-    game.artPreview->elapsed = 0.03;
+    // Paused part way into frame 4.
+    start.frame = 4;
+    start.playing = false;
+    start.elapsed = 0.03;
+    Game paused = open(start);
+    paused.followWorld = [&](const World&) { ++followed; };
     seconds += 1.0;
-    game.draw(500, 500);
-    EXPECT_EQ(game.artPreview->frame, 4);
-    EXPECT_EQ(game.artPreview->elapsed, 0.03);
-    EXPECT_EQ(game.world.minute, 6720);
-    EXPECT_EQ(game.frame, 0);
-    EXPECT_EQ(game.world.position, World::startPosition);
-    EXPECT_EQ(game.camera.viewport.size, viewport);
+    paused.draw(500, 500);
+    EXPECT_EQ(paused.artistView()->preview().frame, 4);
+    EXPECT_EQ(paused.artistView()->preview().elapsed, 0.03);
+    for (const Game* study : {&game, &paused}) {
+        EXPECT_EQ(study->world.minute, 6720);
+        EXPECT_EQ(study->frame, 0);
+        EXPECT_EQ(study->world.position, World::startPosition);
+        EXPECT_EQ(study->camera.viewport.size, viewport);
+    }
     EXPECT_EQ(followed, 0);
 }
 
@@ -357,17 +367,18 @@ TEST_F(GameFixture, ClockGoingBackOrReadingGarbageLeavesTheWorldAndTheStudyStill
     EXPECT_EQ(game.world.minute, before.minute + 3);
     EXPECT_NE(game.world.position, before.position);
 
-    Game study = make(true, false);
-    study.artPreview->frame = 10;
+    ArtPreview start;
+    start.frame = 10;
+    Game study(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
     const double back = seconds - 5;
     for (double reading : {back, std::nan(""), std::numeric_limits<double>::infinity()}) {
         seconds = reading;
         study.draw(1080, 612);
-        EXPECT_EQ(study.artPreview->frame, 10) << reading;
+        EXPECT_EQ(study.artistView()->preview().frame, 10) << reading;
     }
     seconds = back + 0.5;
     study.draw(1080, 612);
-    EXPECT_EQ(study.artPreview->frame, 16);
+    EXPECT_EQ(study.artistView()->preview().frame, 16);
 }
 
 // Movement

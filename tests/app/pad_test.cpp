@@ -289,34 +289,35 @@ TEST_F(PadFixture, EitherOfTwoPadsWalksAndUnpluggingOneStopsOnlyItsWalk) {
 }
 
 TEST_F(PadFixture, TheArtPreviewStepsFramesStagesAndLightsByPad) {
-    Game game = make(true, false);
-    ArtPreview& preview = *game.artPreview;
-    preview.frame = 47;
+    ArtPreview start;
+    start.frame = 47;
+    Game game(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
+    const ArtPreview& preview = game.artistView()->preview();
     game.pad(press(PadButton::right));
-    EXPECT_EQ(game.artPreview->frame, 0);
-    EXPECT_FALSE(game.artPreview->playing);
+    EXPECT_EQ(preview.frame, 0);
+    EXPECT_FALSE(preview.playing);
     game.pad(press(PadButton::left));
-    EXPECT_EQ(game.artPreview->frame, 47);
-    const GrowthStage stage = game.artPreview->stage;
+    EXPECT_EQ(preview.frame, 47);
+    const GrowthStage stage = preview.stage;
     game.pad(press(PadButton::up));
-    EXPECT_EQ(game.artPreview->stage, next(stage, 1));
+    EXPECT_EQ(preview.stage, next(stage, 1));
     game.pad(press(PadButton::down));
     game.pad(press(PadButton::down));
-    EXPECT_EQ(game.artPreview->stage, next(stage, -1));
+    EXPECT_EQ(preview.stage, next(stage, -1));
     game.pad(press(PadButton::south));
-    EXPECT_TRUE(game.artPreview->playing);
+    EXPECT_TRUE(preview.playing);
     game.pad(press(PadButton::south));
-    EXPECT_FALSE(game.artPreview->playing);
+    EXPECT_FALSE(preview.playing);
 
     const std::vector<PreviewLighting> forward{PreviewLighting::dusk, PreviewLighting::snow,
                                                PreviewLighting::daylight};
-    ASSERT_EQ(game.artPreview->lighting, PreviewLighting::daylight);
+    ASSERT_EQ(preview.lighting, PreviewLighting::daylight);
     for (PreviewLighting lighting : forward) {
         game.pad(press(PadButton::rightShoulder));
-        EXPECT_EQ(game.artPreview->lighting, lighting);
+        EXPECT_EQ(preview.lighting, lighting);
     }
     game.pad(press(PadButton::leftShoulder));
-    EXPECT_EQ(game.artPreview->lighting, PreviewLighting::snow);
+    EXPECT_EQ(preview.lighting, PreviewLighting::snow);
     // Nothing of the valley's: no sheet, no full screen, no waiting.
     EXPECT_EQ(game.pad(press(PadButton::start)), PadCommand::none);
     EXPECT_EQ(game.pad(press(PadButton::back)), PadCommand::none);
@@ -335,22 +336,25 @@ TEST_F(PadFixture, TheScaleStudyWalksTheFigureByStickAndDPad) {
         {stick(0.1f, 0.2f), {0, 0}},
     };
     for (const auto& c : cases) {
-        Game game = make(true, true);
-        game.artPreview->playing = false;
-        const int64_t frame = game.artPreview->frame;
+        ArtPreview start;
+        start.scaleStudy = ScalePreview{};
+        start.playing = false;
+        Game game(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
+        const ArtPreview& preview = game.artistView()->preview();
+        const int64_t frame = preview.frame;
         game.pad(c.event);
-        const float2 before = game.artPreview->scaleStudy->player;
+        const float2 before = preview.scaleStudy->player;
         seconds += 0.03;
         game.draw(1080, 612);
-        const float2 step = game.artPreview->scaleStudy->player - before;
+        const float2 step = preview.scaleStudy->player - before;
         const auto sign = [](float v) { return static_cast<float>((v > 1e-6f) - (v < -1e-6f)); };
         EXPECT_EQ((float2{sign(step.x), sign(step.y)}), c.way) << c.way.x << "," << c.way.y;
         // Here the D-pad walks instead of stepping frames.
-        EXPECT_EQ(game.artPreview->frame, frame);
+        EXPECT_EQ(preview.frame, frame);
     }
     Game game = make(true, true);
     game.pad(press(PadButton::rightShoulder));
-    EXPECT_EQ(game.artPreview->lighting, PreviewLighting::dusk);
+    EXPECT_EQ(game.artistView()->preview().lighting, PreviewLighting::dusk);
 }
 
 }  // namespace
