@@ -45,12 +45,12 @@ Game::Game(TimeSource now, PellmoorLanguage language, ShortcutLabels labels)
     : state(std::move(now)),
       shortcutLabels(std::move(labels)),
       language(language),
-      directions(movementKeys()) {
-    movementTick = state.now();
+      directions_(movementKeys()) {
+    movementTick_ = state.now();
     const float2 start = world.position;
     camera.center = Camera::project(start, World::elevation(start));
     camera.viewport = PellmoorViewport::standard();
-    exploration.update(world.player());
+    exploration_.update(world.player());
 }
 
 // Frame tick
@@ -63,17 +63,17 @@ void Game::draw(float width, float height) {
 void Game::update(float width, float height) {
     if (!artistView_) {
         updateWorld(width, height);
-    } else if (artistView_->update(state.now(), pads.direction())) {
+    } else if (artistView_->update(state.now(), pads_.direction())) {
         updateHUD();
     }
 }
 
 void Game::compose() {
     if (artistView_) {
-        artistView_->compose(scene);
+        artistView_->compose(scene_);
     } else {
         // The frame just run, counted from 0.
-        scene.composeWorld(world, frame - 1, camera, exploration.visible, stride, facing, sprinting);
+        scene_.composeWorld(world, frame_ - 1, camera, exploration_.visible, stride_, facing_, sprinting_);
     }
 }
 
@@ -84,7 +84,7 @@ void Game::updateWorld(float width, float height) {
     updateMovement();
     layoutHUD(width, height, now);
     if (followWorld) followWorld(world);
-    frame += 1;
+    frame_ += 1;
 }
 
 void Game::advance(int64_t minutes) {
@@ -100,14 +100,14 @@ void Game::input(const KeyEvent& event) {
         return;
     }
     usingShift = event.shift;
-    if (directions.contains(event.code)) {
+    if (directions_.contains(event.code)) {
         if (event.down) {
-            held.insert(event.code);
+            held_.insert(event.code);
             route.clear();
             approachTarget.reset();
             guidingMouse = false;
         } else {
-            held.erase(event.code);
+            held_.erase(event.code);
         }
         return;
     }
@@ -128,27 +128,27 @@ void Game::act(KeyAction action) {
 }
 
 void Game::keysInUse() {
-    if (!padNames) return;
-    padNames.reset();
+    if (!padNames_) return;
+    padNames_.reset();
     updateHUD();
 }
 
 PadCommand Game::pad(const PadEvent& event) {
     switch (event.kind) {
         case PadEvent::Kind::added: return PadCommand::none;
-        case PadEvent::Kind::removed: pads.remove(event.pad); return PadCommand::none;
+        case PadEvent::Kind::removed: pads_.remove(event.pad); return PadCommand::none;
         default: break;
     }
-    if (!padFocus) return PadCommand::none;
+    if (!padFocus_) return PadCommand::none;
     const bool pressed = event.kind == PadEvent::Kind::pressed;
-    if (sheetShown) {
+    if (sheetShown_) {
         const bool closes = event.button == PadButton::south || event.button == PadButton::east;
         return pressed && closes ? PadCommand::closeControls : PadCommand::none;
     }
     if (event.kind == PadEvent::Kind::stick) {
-        pads.stick(event.pad, event.stick);
+        pads_.stick(event.pad, event.stick);
     } else {
-        pads.button(event.pad, event.button, pressed);
+        pads_.button(event.pad, event.button, pressed);
     }
     if (artistView_) {
         if (artistView_->pad(event, state.now())) updateHUD();
@@ -158,7 +158,7 @@ PadCommand Game::pad(const PadEvent& event) {
         usePad(event.family);
     }
     // As a walking key does, a pad that points cancels any mouse walk.
-    if (pads.steering()) {
+    if (pads_.steering()) {
         route.clear();
         approachTarget.reset();
         guidingMouse = false;
@@ -175,15 +175,15 @@ PadCommand Game::pad(const PadEvent& event) {
 }
 
 void Game::usePad(PadFamily family) {
-    if (padNames == family) return;
-    padNames = family;
+    if (padNames_ == family) return;
+    padNames_ = family;
     updateHUD();
 }
 
 void Game::focusLost() {
-    held.clear();
+    held_.clear();
     if (artistView_) artistView_->focusLost();
-    pads.clear();
+    pads_.clear();
     usingShift = false;
     guidingMouse = false;
 }
@@ -193,7 +193,7 @@ void Game::focusLost() {
 void Game::mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MousePhase phase) {
     if (artistView_) return;
     camera.viewport = viewport;
-    mousePoint = point;
+    mousePoint_ = point;
     switch (phase) {
         case MousePhase::leftDragged:
             if (guidingMouse) setDestination(point);
@@ -202,8 +202,8 @@ void Game::mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MouseP
         case MousePhase::leftDown: {
             running = clicks >= 2;
             guidingMouse = true;
-            lastTarget.reset();
-            const auto target = camera.interaction(point, exploration.seen);
+            lastTarget_.reset();
+            const auto target = camera.interaction(point, exploration_.seen);
             if (!target) {
                 setDestination(point);
                 break;
@@ -213,7 +213,7 @@ void Game::mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MouseP
                 interact(*target);
                 break;
             }
-            route = exploration.approach(*target, world.player());
+            route = exploration_.approach(*target, world.player());
             approachTarget = route.empty() ? std::nullopt : target;
             break;
         }
@@ -225,35 +225,35 @@ std::optional<bool> Game::pointsAtObject(float2 point, PellmoorViewport viewport
     if (artistView_) return false;
     if (guidingMouse) return std::nullopt;
     camera.viewport = viewport;
-    const auto target = camera.interaction(point, exploration.seen);
+    const auto target = camera.interaction(point, exploration_.seen);
     if (!target) return false;
     // The click's own rule: used from where the player stands, or walked up to by a route.
-    return isInReach(*target, world.player()) || !exploration.approach(*target, world.player()).empty();
+    return isInReach(*target, world.player()) || !exploration_.approach(*target, world.player()).empty();
 }
 
 void Game::setDestination(float2 at) {
-    const auto cell = camera.pick(at, exploration.visible);
+    const auto cell = camera.pick(at, exploration_.visible);
     if (!cell) return;
-    if (lastTarget == cell) return;
-    lastTarget = cell;
+    if (lastTarget_ == cell) return;
+    lastTarget_ = cell;
     approachTarget.reset();
-    route = exploration.route(world.player(), *cell);
+    route = exploration_.route(world.player(), *cell);
 }
 
 void Game::updateMovement() {
     const double now = state.now();
-    const auto dt = static_cast<float>(std::min(now - movementTick, longestStep));
-    movementTick = now;
+    const auto dt = static_cast<float>(std::min(now - movementTick_, longestStep));
+    movementTick_ = now;
     world.hares.update(dt, world.player());
     const auto before = world.nearbyInteraction();
     const float2 start = world.position;
 
     // Walking by keys or pad, even with opposite ways cancelling, stands rather than follows a route.
-    const bool steering = !held.empty() || pads.steering();
-    const bool fast = usingShift || pads.running() || (!steering && running);
+    const bool steering = !held_.empty() || pads_.steering();
+    const bool fast = usingShift || pads_.running() || (!steering && running);
     const float step = (fast ? runSpeed : walkSpeed) * dt;
-    float2 dir = overGrid(pads.direction());
-    for (uint16_t code : held) dir += directions.at(code);
+    float2 dir = overGrid(pads_.direction());
+    for (uint16_t code : held_) dir += directions_.at(code);
 
     if (dir != float2{}) {
         // Each axis on its own, so a wall blocks only the part of the step that runs into it.
@@ -281,17 +281,17 @@ void Game::updateMovement() {
 
     if (world.nearbyInteraction() != before) updateHUD();
     const float2 delta = world.position - start;
-    sprinting = fast && delta != float2{};
+    sprinting_ = fast && delta != float2{};
     if (delta == float2{}) {
-        stride = 0;
+        stride_ = 0;
     } else {
-        stride = std::fmod(stride + 4 * length(delta), 4.0f);
-        if (std::abs(delta.x - delta.y) > 0.001f) facing = delta.x > delta.y ? 1 : -1;
+        stride_ = std::fmod(stride_ + 4 * length(delta), 4.0f);
+        if (std::abs(delta.x - delta.y) > 0.001f) facing_ = delta.x > delta.y ? 1 : -1;
     }
     const float2 target = Camera::project(world.position, World::elevation(world.position));
     camera.center += (target - camera.center) * std::min(10 * dt, 1.0f);
-    exploration.update(world.player());
-    if (guidingMouse) setDestination(mousePoint);
+    exploration_.update(world.player());
+    if (guidingMouse) setDestination(mousePoint_);
 }
 
 void Game::interact(WorldInteraction with) {
@@ -308,36 +308,36 @@ void Game::interact(WorldInteraction with) {
 // Labels and menus
 
 void Game::updateHUD() {
-    ++texts.revision;
+    ++texts_.revision;
     if (artistView_) {
-        texts.hud = artistView_->hudText();
+        texts_.hud = artistView_->hudText();
         return;
     }
-    texts.hud = statusLine(world.minute, language);
-    texts.caption = text(state.message, language);
+    texts_.hud = statusLine(world.minute, language);
+    texts_.caption = text(state.message, language);
     const auto nearby = world.nearbyInteraction();
     if (!nearby) {
-        texts.actionPrompt.clear();
+        texts_.actionPrompt.clear();
         return;
     }
     ShortcutLabels names = shortcutLabels;
-    if (padNames) names.interaction = padButtonName(*padNames, PadButton::south);
-    texts.actionPrompt = promptText(*nearby, names, language, world.sluiceOpenedAt.has_value());
+    if (padNames_) names.interaction = padButtonName(*padNames_, PadButton::south);
+    texts_.actionPrompt = promptText(*nearby, names, language, world.sluiceOpenedAt.has_value());
 }
 
 float Game::measure(HudLabel label) const { return contentWidth ? contentWidth(label) : 0; }
 
 void Game::layoutHUD(float width, float height, double now) {
-    layout.hud = hudFrame(width, height);
-    layout.caption = captionFrame(width, measure(HudLabel::caption));
-    layout.captionAlpha = captionAlpha(state.message, state.captionStarted, now);
+    layout_.hud = hudFrame(width, height);
+    layout_.caption = captionFrame(width, measure(HudLabel::caption));
+    layout_.captionAlpha = captionAlpha(state.message, state.captionStarted, now);
     const auto nearby = world.nearbyInteraction();
     if (!nearby) {
-        layout.actionPrompt.reset();
+        layout_.actionPrompt.reset();
         return;
     }
     const float2 s = camera.screen(cellOf(*nearby));
-    layout.actionPrompt = promptFrame(width, height, PellmoorViewport::pointAt(s),
+    layout_.actionPrompt = promptFrame(width, height, PellmoorViewport::pointAt(s),
                                       measure(HudLabel::actionPrompt));
 }
 
@@ -354,7 +354,7 @@ std::string Game::controlsText() const { return controls(language, shortcutLabel
 
 std::string Game::controlsSheet() const {
     std::string sheet = controlsText() + "\n" + extraControls(language, shortcutLabels);
-    if (padNames) sheet += "\n\n" + padControls(language, *padNames);
+    if (padNames_) sheet += "\n\n" + padControls(language, *padNames_);
     return sheet;
 }
 

@@ -45,35 +45,13 @@ public:
     World& world = state.world;
     ShortcutLabels shortcutLabels;
     PellmoorLanguage language;
-    int64_t frame = 0;
-    double movementTick;
-    Exploration exploration;
     Camera camera;
+    // The way a click or a tap chose, walked while no key or pad steers.
     std::vector<float2> route;
-    std::set<uint16_t> held;
-    bool running = false;
-    bool usingShift = false;
-    float stride = 0;
-    bool sprinting = false;
-    int64_t facing = 1;
     std::optional<WorldInteraction> approachTarget;
     bool guidingMouse = false;
-    float2 mousePoint;
-    std::optional<Cell> lastTarget;
-    const std::map<uint16_t, float2> directions;
-    PadTracker pads;
-    // The pad family whose button names the labels show, from the last pad press or push
-    // until the next key press; none while they show the keys.
-    std::optional<PadFamily> padNames;
-    // The window or its controls sheet has the focus: pads are heard only then.
-    bool padFocus = true;
-    // The controls sheet is up: a pad's A or B closes it and nothing else reaches the game.
-    bool sheetShown = false;
-
-    // The frame's picture, rebuilt in place every frame.
-    Scene scene;
-    HudTexts texts;
-    HudLayout layout;
+    bool running = false;
+    bool usingShift = false;
 
     // Hooks into the platform, all optional.
     // Follows the world once per world frame (the ambient sound).
@@ -128,11 +106,53 @@ public:
     // The artist view the game opened as, if it did.
     const ArtistView* artistView() const { return artistView_ ? &*artistView_ : nullptr; }
 
+    // The window or its controls sheet has the focus: pads are heard only then.
+    void setPadFocus(bool focus) { padFocus_ = focus; }
+    // The controls sheet is up: a pad's A or B closes it and nothing else reaches the game.
+    void setSheetShown(bool shown) { sheetShown_ = shown; }
+
+    // The frame's picture, rebuilt in place every frame.
+    const Scene& scene() const { return scene_; }
+    const HudTexts& texts() const { return texts_; }
+    const HudLayout& layout() const { return layout_; }
+    // World frames run so far.
+    int64_t frame() const { return frame_; }
+    const Exploration& exploration() const { return exploration_; }
+    // The walking keys held down.
+    const std::set<uint16_t>& held() const { return held_; }
+    // The figure as drawn: its stride, whether it runs, which way it faces.
+    float stride() const { return stride_; }
+    bool sprinting() const { return sprinting_; }
+    int64_t facing() const { return facing_; }
+    // Where the pointer steers while a drag guides the walk, and the cell it chose last.
+    float2 mousePoint() const { return mousePoint_; }
+    std::optional<Cell> lastTarget() const { return lastTarget_; }
+    // The pad family whose button names the labels show, from the last pad press or push
+    // until the next key press; none while they show the keys.
+    std::optional<PadFamily> padNames() const { return padNames_; }
+
 private:
     Game(TimeSource now, PellmoorLanguage language, ShortcutLabels labels);
 
     // Decided once at launch.
     std::optional<ArtistView> artistView_;
+    int64_t frame_ = 0;
+    double movementTick_;
+    Exploration exploration_;
+    std::set<uint16_t> held_;
+    float stride_ = 0;
+    bool sprinting_ = false;
+    int64_t facing_ = 1;
+    float2 mousePoint_;
+    std::optional<Cell> lastTarget_;
+    const std::map<uint16_t, float2> directions_;
+    PadTracker pads_;
+    std::optional<PadFamily> padNames_;
+    bool padFocus_ = true;
+    bool sheetShown_ = false;
+    Scene scene_;
+    HudTexts texts_;
+    HudLayout layout_;
 
     void updateWorld(float width, float height);
     void usePad(PadFamily family);

@@ -54,12 +54,12 @@ TEST_F(GameFixture, NewGameStartsAtFourInTheAfternoonOfAutumnBesideTheHearth) {
     EXPECT_EQ(game.state.message, PellmoorLine::arrival);
     EXPECT_EQ(game.camera.center, Camera::project({4, 9}, World::elevation({4, 9})));
     EXPECT_EQ(game.camera.viewport.size, PellmoorViewport::standardSize);
-    EXPECT_FALSE(game.exploration.visible.empty());
+    EXPECT_FALSE(game.exploration().visible.empty());
     EXPECT_EQ(game.artistView(), nullptr);
     game.updateHUD();
-    EXPECT_EQ(game.texts.hud, "Year 1  ·  Autumn 5  ·  16:00");
-    EXPECT_EQ(game.texts.caption, text(PellmoorLine::arrival, PellmoorLanguage::english));
-    EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+    EXPECT_EQ(game.texts().hud, "Year 1  ·  Autumn 5  ·  16:00");
+    EXPECT_EQ(game.texts().caption, text(PellmoorLine::arrival, PellmoorLanguage::english));
+    EXPECT_EQ(game.texts().actionPrompt, "[E] Warm yourself");
 }
 
 TEST_F(GameFixture, PreviewModesStartWithTheirStudies) {
@@ -74,9 +74,9 @@ TEST_F(GameFixture, PreviewModesStartWithTheirStudies) {
     ASSERT_TRUE(scale.artistView() && scale.artistView()->preview().scaleStudy);
     EXPECT_EQ(scale.artistView()->preview().scaleStudy->player, (float2{133, 133}));
     scale.updateHUD();
-    EXPECT_EQ(scale.texts.hud, scaleStudyText);
+    EXPECT_EQ(scale.texts().hud, scaleStudyText);
     art.updateHUD();
-    EXPECT_EQ(art.texts.hud, growth.status() + std::string(artPreviewKeys));
+    EXPECT_EQ(art.texts().hud, growth.status() + std::string(artPreviewKeys));
 }
 
 // Keyboard, world mode
@@ -87,19 +87,19 @@ TEST_F(GameFixture, MovementKeysHoldAndCancelAnyMouseWalk) {
     game.approachTarget = WorldInteraction::portal;
     game.guidingMouse = true;
     game.input(press(key::w));
-    EXPECT_EQ(game.held, (std::set<uint16_t>{key::w}));
+    EXPECT_EQ(game.held(), (std::set<uint16_t>{key::w}));
     EXPECT_TRUE(game.route.empty());
     EXPECT_FALSE(game.approachTarget);
     EXPECT_FALSE(game.guidingMouse);
     game.route = {{5, 9}};
     game.input(again(key::w));
-    EXPECT_EQ(game.held.size(), 1u);
+    EXPECT_EQ(game.held().size(), 1u);
     EXPECT_TRUE(game.route.empty());
     game.input(press(key::down));
     game.input(release(key::w));
-    EXPECT_EQ(game.held, (std::set<uint16_t>{key::down}));
+    EXPECT_EQ(game.held(), (std::set<uint16_t>{key::down}));
     game.input(release(key::a));  // never pressed
-    EXPECT_EQ(game.held, (std::set<uint16_t>{key::down}));
+    EXPECT_EQ(game.held(), (std::set<uint16_t>{key::down}));
 }
 
 struct WaitCase {
@@ -150,13 +150,13 @@ TEST_F(GameFixture, EveryKeyEventCarriesShiftAndFreshPressesRefreshTheHud) {
     EXPECT_TRUE(game.usingShift);
     game.input(release(key::d));
     EXPECT_FALSE(game.usingShift);
-    const uint64_t before = game.texts.revision;
+    const uint64_t before = game.texts().revision;
     game.input(press(key::space));
-    EXPECT_EQ(game.texts.revision, before + 1);
+    EXPECT_EQ(game.texts().revision, before + 1);
     game.input(again(key::space));
     game.input(release(key::space));
     game.input(press(key::w));
-    EXPECT_EQ(game.texts.revision, before + 1);
+    EXPECT_EQ(game.texts().revision, before + 1);
 }
 
 TEST_F(GameFixture, InteractKeyUsesTheObjectInReachOncePerPress) {
@@ -175,19 +175,19 @@ TEST_F(GameFixture, InteractKeyUsesTheObjectInReachOncePerPress) {
     game.input(press(key::e));
     EXPECT_EQ(game.state.message, PellmoorLine::sluiceAlreadyOpen);
     game.updateHUD();
-    EXPECT_EQ(game.texts.actionPrompt, "[E] Inspect the sluice");
+    EXPECT_EQ(game.texts().actionPrompt, "[E] Inspect the sluice");
 
     // Nowhere near anything: only the HUD is refreshed.
     game.world.position = at(openGround(2));
     ASSERT_FALSE(game.world.nearbyInteraction());
     const double shown = game.state.captionStarted;
-    const uint64_t revision = game.texts.revision;
+    const uint64_t revision = game.texts().revision;
     seconds += 5;
     game.input(press(key::e));
     EXPECT_EQ(game.state.message, PellmoorLine::sluiceAlreadyOpen);
     EXPECT_EQ(game.state.captionStarted, shown);
-    EXPECT_EQ(game.texts.revision, revision + 1);
-    EXPECT_EQ(game.texts.actionPrompt, "");
+    EXPECT_EQ(game.texts().revision, revision + 1);
+    EXPECT_EQ(game.texts().actionPrompt, "");
 }
 
 // Keyboard, artist views
@@ -219,7 +219,7 @@ TEST_P(GamePreviewKeys, KeysDriveTheStudy) {
     ArtPreview start = c.start;
     if (c.scale) start.scaleStudy = ScalePreview{};
     Game game(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
-    const uint64_t revision = game.texts.revision;
+    const uint64_t revision = game.texts().revision;
     seconds += 2;
     for (uint16_t code : c.presses) {
         game.input(press(code));
@@ -232,7 +232,7 @@ TEST_P(GamePreviewKeys, KeysDriveTheStudy) {
     EXPECT_EQ(p.frame, c.expected.frame);
     EXPECT_EQ(p.playing, c.expected.playing);
     EXPECT_EQ(p.elapsed, c.expected.elapsed);
-    EXPECT_EQ(game.texts.revision > revision, c.hudRefreshed);
+    EXPECT_EQ(game.texts().revision > revision, c.hudRefreshed);
     EXPECT_EQ(game.artistView()->tick() == seconds, c.hudRefreshed);
     EXPECT_TRUE(game.artistView()->held().empty());
     EXPECT_FALSE(game.usingShift);
@@ -297,11 +297,11 @@ TEST_F(GameFixture, WorldFramesAdvanceTheClockMoveAndDraw) {
         game.draw(1080, 612);
     }
     EXPECT_EQ(game.world.minute, 6724);
-    EXPECT_EQ(game.frame, 10);
+    EXPECT_EQ(game.frame(), 10);
     EXPECT_EQ(followed, 10);
     EXPECT_EQ(game.camera.viewport.size, (float2{360, 204}));
-    EXPECT_FALSE(game.scene.vertices.empty());
-    EXPECT_EQ(game.texts.hud, "Year 1  ·  Autumn 5  ·  16:04");
+    EXPECT_FALSE(game.scene().vertices.empty());
+    EXPECT_EQ(game.texts().hud, "Year 1  ·  Autumn 5  ·  16:04");
     game.draw(1920, 1080);
     EXPECT_EQ(game.camera.viewport.size, (float2{640, 360}));
     game.draw(2, 0);
@@ -320,8 +320,8 @@ TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
     seconds += 1.0;
     game.draw(1080, 612);
     EXPECT_EQ(game.artistView()->preview().frame, 4);
-    EXPECT_NE(game.texts.hud.find("4"), std::string::npos);
-    EXPECT_FALSE(game.scene.vertices.empty());
+    EXPECT_NE(game.texts().hud.find("4"), std::string::npos);
+    EXPECT_FALSE(game.scene().vertices.empty());
     const float2 viewport = game.camera.viewport.size;
     // Paused part way into frame 4.
     start.frame = 4;
@@ -335,7 +335,7 @@ TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
     EXPECT_EQ(paused.artistView()->preview().elapsed, 0.03);
     for (const Game* study : {&game, &paused}) {
         EXPECT_EQ(study->world.minute, 6720);
-        EXPECT_EQ(study->frame, 0);
+        EXPECT_EQ(study->frame(), 0);
         EXPECT_EQ(study->world.position, World::startPosition);
         EXPECT_EQ(study->camera.viewport.size, viewport);
     }
@@ -404,7 +404,7 @@ TEST_P(GameSpeeds, RoutesAreWalkedAtTheirSpeedWithLongFramesClamped) {
     walk(game, c.frames, c.frameSeconds);
     EXPECT_NEAR(game.world.position.x - 4, c.cells, 1e-3);
     EXPECT_EQ(game.world.position.y, 20);
-    EXPECT_EQ(game.sprinting, c.shift || c.running);
+    EXPECT_EQ(game.sprinting(), c.shift || c.running);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -427,7 +427,7 @@ TEST_F(GameFixture, RoutePassesSeveralWayPointsInOneStepAndStops) {
     walk(game, 10, 0.05);
     EXPECT_TRUE(game.route.empty());
     EXPECT_EQ(game.world.position, (float2{4.1f, 20.3f}));
-    EXPECT_EQ(game.stride, 0);  // standing again
+    EXPECT_EQ(game.stride(), 0);  // standing again
 }
 
 TEST_F(GameFixture, KeyWalkGoesTheKeysWayAtWalkingSpeed) {
@@ -440,18 +440,18 @@ TEST_F(GameFixture, KeyWalkGoesTheKeysWayAtWalkingSpeed) {
     // D points along cell (+1, -1): to the right of the screen.
     EXPECT_NEAR(delta.x, 2.5f / 3 / std::sqrt(2.0f), 1e-3);
     EXPECT_NEAR(delta.y, -2.5f / 3 / std::sqrt(2.0f), 1e-3);
-    EXPECT_EQ(game.facing, 1);
-    EXPECT_FALSE(game.sprinting);
+    EXPECT_EQ(game.facing(), 1);
+    EXPECT_FALSE(game.sprinting());
     game.input(press(key::a, true));
     game.input(release(key::d, true));
     walk(game, 1);
-    EXPECT_EQ(game.facing, -1);
-    EXPECT_TRUE(game.sprinting);
+    EXPECT_EQ(game.facing(), -1);
+    EXPECT_TRUE(game.sprinting());
     // Straight up the screen keeps the facing.
     game.input(release(key::a));
     game.input(press(key::w));
     walk(game, 5);
-    EXPECT_EQ(game.facing, -1);
+    EXPECT_EQ(game.facing(), -1);
 }
 
 TEST_F(GameFixture, OppositeKeysCancelUntilOneIsReleased) {
@@ -463,7 +463,7 @@ TEST_F(GameFixture, OppositeKeysCancelUntilOneIsReleased) {
     game.input(press(key::s));
     walk(game, 30);
     EXPECT_EQ(game.world.position, at(open));
-    EXPECT_EQ(game.stride, 0);
+    EXPECT_EQ(game.stride(), 0);
     game.input(release(key::s));
     walk(game, 6);
     EXPECT_LT(game.world.position.x, at(open).x);
@@ -494,14 +494,14 @@ TEST_F(GameFixture, StrideCountsFourPerCellAndResetsWhenStanding) {
     game.world.position = {4, 20};
     game.route = {{40, 20}};
     walk(game, 1, 0.05);
-    EXPECT_FLOAT_EQ(game.stride, 0.5f);
+    EXPECT_FLOAT_EQ(game.stride(), 0.5f);
     walk(game, 1, 0.05);
-    EXPECT_FLOAT_EQ(game.stride, 1.0f);
+    EXPECT_FLOAT_EQ(game.stride(), 1.0f);
     walk(game, 7, 0.05);  // 1.125 cells on: wraps past 4
-    EXPECT_NEAR(game.stride, 0.5f, 1e-4);
+    EXPECT_NEAR(game.stride(), 0.5f, 1e-4);
     game.route.clear();
     walk(game, 1);
-    EXPECT_EQ(game.stride, 0);
+    EXPECT_EQ(game.stride(), 0);
 }
 
 TEST_F(GameFixture, CameraEasesASixthOfTheGapPerFrame) {
@@ -523,8 +523,8 @@ TEST_F(GameFixture, RevealFollowsThePlayerAndHaresLiveEveryStep) {
     ASSERT_TRUE(World::walkable(far));
     game.world.position = at(far);
     walk(game, 80, 0.05);
-    EXPECT_TRUE(game.exploration.seen.contains(far));
-    EXPECT_EQ(game.exploration.lastCenter, far);
+    EXPECT_TRUE(game.exploration().seen.contains(far));
+    EXPECT_EQ(game.exploration().lastCenter, far);
     EXPECT_NE(game.world.hares, hares);
 }
 
@@ -534,17 +534,17 @@ TEST_F(GameFixture, WalkingAwayHidesThePrompt) {
     game.updateHUD();
     seconds += 1.0 / 60;
     game.draw(1080, 612);
-    ASSERT_TRUE(game.layout.actionPrompt);
-    const uint64_t revision = game.texts.revision;
+    ASSERT_TRUE(game.layout().actionPrompt);
+    const uint64_t revision = game.texts().revision;
     game.route = {{4, 6}};  // up the valley, away from the hearth
     for (int i = 0; i < 60 && game.world.player().y > 7; ++i) {
         seconds += 1.0 / 60;
         game.draw(1080, 612);
     }
     ASSERT_EQ(game.world.player(), (Cell{4, 7}));
-    EXPECT_GT(game.texts.revision, revision);
-    EXPECT_EQ(game.texts.actionPrompt, "");
-    EXPECT_FALSE(game.layout.actionPrompt);
+    EXPECT_GT(game.texts().revision, revision);
+    EXPECT_EQ(game.texts().actionPrompt, "");
+    EXPECT_FALSE(game.layout().actionPrompt);
 }
 
 TEST_F(GameFixture, LayoutPlacesLabelsByTheirMeasuredWidths) {
@@ -552,12 +552,12 @@ TEST_F(GameFixture, LayoutPlacesLabelsByTheirMeasuredWidths) {
     game.contentWidth = [](HudLabel label) { return label == HudLabel::caption ? 700.0f : 100.0f; };
     game.updateHUD();
     game.layoutHUD(1080, 612, seconds + 12.5);
-    EXPECT_EQ(game.layout.hud, hudFrame(1080, 612));
-    EXPECT_EQ(game.layout.caption, captionFrame(1080, 700));
-    EXPECT_FLOAT_EQ(game.layout.captionAlpha, 0.5f);
+    EXPECT_EQ(game.layout().hud, hudFrame(1080, 612));
+    EXPECT_EQ(game.layout().caption, captionFrame(1080, 700));
+    EXPECT_FLOAT_EQ(game.layout().captionAlpha, 0.5f);
     const float2 s = game.camera.screen(cellOf(WorldInteraction::hearth));
-    ASSERT_TRUE(game.layout.actionPrompt);
-    EXPECT_EQ(*game.layout.actionPrompt, promptFrame(1080, 612, {3 * s.x, 3 * s.y}, 100));
+    ASSERT_TRUE(game.layout().actionPrompt);
+    EXPECT_EQ(*game.layout().actionPrompt, promptFrame(1080, 612, {3 * s.x, 3 * s.y}, 100));
 }
 
 // Pointer
@@ -567,12 +567,12 @@ TEST_F(GameFixture, ClickOnOpenGroundWalksThereAndDoubleClickRuns) {
     const PellmoorViewport viewport = PellmoorViewport::standard();
     // A visible walkable cell a few steps from the player, with no object on it.
     std::optional<Cell> goal;
-    for (Cell c : game.exploration.visible) {
+    for (Cell c : game.exploration().visible) {
         const int64_t d = std::abs(c.x - 4) + std::abs(c.y - 9);
         const float2 p = game.camera.screen(c);
-        if (d >= 3 && d <= 5 && World::walkable(c) && !game.camera.interaction(p, game.exploration.seen) &&
-            game.camera.pick(p, game.exploration.visible) == c &&
-            !game.exploration.route(game.world.player(), c).empty()) {
+        if (d >= 3 && d <= 5 && World::walkable(c) && !game.camera.interaction(p, game.exploration().seen) &&
+            game.camera.pick(p, game.exploration().visible) == c &&
+            !game.exploration().route(game.world.player(), c).empty()) {
             goal = c;
             break;
         }
@@ -582,7 +582,7 @@ TEST_F(GameFixture, ClickOnOpenGroundWalksThereAndDoubleClickRuns) {
     game.mouse(point, viewport, 1, MousePhase::leftDown);
     EXPECT_TRUE(game.guidingMouse);
     EXPECT_FALSE(game.running);
-    EXPECT_EQ(game.lastTarget, goal);
+    EXPECT_EQ(game.lastTarget(), goal);
     EXPECT_FALSE(game.route.empty());
     game.mouse(point, viewport, 1, MousePhase::leftUp);
     EXPECT_FALSE(game.guidingMouse);
@@ -597,7 +597,7 @@ TEST_F(GameFixture, ClickOnOpenGroundWalksThereAndDoubleClickRuns) {
     EXPECT_TRUE(game.running);
     game.mouse(home, viewport, 2, MousePhase::leftUp);
     walk(game, 3);
-    EXPECT_TRUE(game.sprinting);
+    EXPECT_TRUE(game.sprinting());
 }
 
 TEST_F(GameFixture, SteeringReAimsOnlyWhenThePointersCellChanges) {
@@ -605,7 +605,7 @@ TEST_F(GameFixture, SteeringReAimsOnlyWhenThePointersCellChanges) {
     const PellmoorViewport viewport = PellmoorViewport::standard();
     const float2 here = game.camera.screen(Cell{4, 8});
     game.mouse(here, viewport, 1, MousePhase::leftDown);
-    ASSERT_EQ(game.lastTarget, (Cell{4, 8}));
+    ASSERT_EQ(game.lastTarget(), (Cell{4, 8}));
     game.route = {{9, 9}};  // a marker: no re-route must replace it
     game.mouse(here + float2{1, 0}, viewport, 1, MousePhase::leftDragged);
     EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
@@ -616,11 +616,11 @@ TEST_F(GameFixture, SteeringReAimsOnlyWhenThePointersCellChanges) {
     game.route = {{9, 9}};
     game.mouse({-5000, -5000}, viewport, 1, MousePhase::leftDragged);
     EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
-    EXPECT_EQ(game.mousePoint, (float2{-5000, -5000}));
+    EXPECT_EQ(game.mousePoint(), (float2{-5000, -5000}));
     game.mouse({-5000, -5000}, viewport, 3, MousePhase::leftDown);
     EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
     EXPECT_TRUE(game.running);
-    EXPECT_FALSE(game.lastTarget);
+    EXPECT_FALSE(game.lastTarget());
     // Dragging without a press steers nothing.
     game.mouse(here, viewport, 1, MousePhase::leftUp);
     game.mouse(game.camera.screen(Cell{5, 9}), viewport, 1, MousePhase::leftDragged);
@@ -637,7 +637,7 @@ TEST_F(GameFixture, ClickOnAnObjectUsesItInReachOrWalksUpToIt) {
     EXPECT_FALSE(game.guidingMouse);
 
     // The portal is out of reach: an approach, used once on arrival.
-    ASSERT_TRUE(game.exploration.seen.contains(cellOf(WorldInteraction::portal)));
+    ASSERT_TRUE(game.exploration().seen.contains(cellOf(WorldInteraction::portal)));
     game.mouse(game.camera.screen(cellOf(WorldInteraction::portal)), viewport, 1, MousePhase::leftDown);
     EXPECT_EQ(game.approachTarget, WorldInteraction::portal);
     EXPECT_FALSE(game.route.empty());
@@ -662,7 +662,7 @@ TEST_F(GameFixture, FocusLossAndPreviewsLeaveNothingSteering) {
     game.input(press(key::w, true));
     game.mouse(game.camera.screen(Cell{4, 8}), PellmoorViewport::standard(), 1, MousePhase::leftDown);
     game.focusLost();
-    EXPECT_TRUE(game.held.empty());
+    EXPECT_TRUE(game.held().empty());
     EXPECT_FALSE(game.usingShift);
     EXPECT_FALSE(game.guidingMouse);
 
@@ -687,9 +687,9 @@ TEST_F(GameFixture, ChoosingALanguageStoresItAndRewritesTheLabels) {
     seconds += 3;
     EXPECT_TRUE(game.selectLanguage("uk"));
     EXPECT_EQ(stored, (std::vector<std::string>{"uk"}));
-    EXPECT_EQ(game.texts.hud, "Рік 1  ·  Осінь 5  ·  16:00");
-    EXPECT_EQ(game.texts.caption, text(PellmoorLine::arrival, PellmoorLanguage::ukrainian));
-    EXPECT_EQ(game.texts.actionPrompt, "[E] Зігрітися біля вогню");
+    EXPECT_EQ(game.texts().hud, "Рік 1  ·  Осінь 5  ·  16:00");
+    EXPECT_EQ(game.texts().caption, text(PellmoorLine::arrival, PellmoorLanguage::ukrainian));
+    EXPECT_EQ(game.texts().actionPrompt, "[E] Зігрітися біля вогню");
     EXPECT_EQ(game.state.captionStarted, shown);
     EXPECT_EQ(game.controlsText(), controls(PellmoorLanguage::ukrainian, ShortcutLabels::fallback()));
     EXPECT_TRUE(game.selectLanguage("en"));

@@ -104,10 +104,10 @@ TEST_F(PadFixture, BHeldRunsAsShiftDoes) {
     const float2 ran = keyWalk({key::d}, true, 20);
     EXPECT_NEAR(game.world.position.x, ran.x, 1e-4);
     EXPECT_NEAR(game.world.position.y, ran.y, 1e-4);
-    EXPECT_TRUE(game.sprinting);
+    EXPECT_TRUE(game.sprinting());
     game.pad(release(PadButton::east));
     walk(game, 1);
-    EXPECT_FALSE(game.sprinting);
+    EXPECT_FALSE(game.sprinting());
 }
 
 TEST_F(PadFixture, PadWalkSlidesAlongAWallAndNeverEntersIt) {
@@ -181,21 +181,21 @@ TEST_F(PadFixture, ThePromptNamesThePadsButtonUntilAKeyIsPressed) {
     for (const auto& c : cases) {
         Game game = make();
         game.updateHUD();
-        EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+        EXPECT_EQ(game.texts().actionPrompt, "[E] Warm yourself");
         // Stick noise is no use of the pad.
         game.pad({.kind = PadEvent::Kind::stick, .pad = firstPad, .family = c.family, .stick = {0.1f, 0}});
-        EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+        EXPECT_EQ(game.texts().actionPrompt, "[E] Warm yourself");
         game.pad({.kind = PadEvent::Kind::stick, .pad = firstPad, .family = c.family, .stick = {0, 0.9f}});
-        EXPECT_EQ(game.texts.actionPrompt, c.prompt);
+        EXPECT_EQ(game.texts().actionPrompt, c.prompt);
         game.pad(stick(0, 0));
         // Any key press, even a walking key that refreshes nothing else, gives the keys back.
         game.input({.code = key::w, .down = true});
-        EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+        EXPECT_EQ(game.texts().actionPrompt, "[E] Warm yourself");
         game.pad(press(PadButton::leftShoulder, c.family));
-        EXPECT_EQ(game.texts.actionPrompt, c.prompt);
+        EXPECT_EQ(game.texts().actionPrompt, c.prompt);
         // The window's own keys (mute, screenshot) say so without reaching the game's keys.
         game.keysInUse();
-        EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+        EXPECT_EQ(game.texts().actionPrompt, "[E] Warm yourself");
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(PadFixture, TheControlsSheetListsThePadLastOnceItIsUsed) {
 TEST_F(PadFixture, WhileTheSheetIsUpOnlyAOrBReachItAndCloseIt) {
     Game game = make();
     toOpenGround(game);
-    game.sheetShown = true;
+    game.setSheetShown(true);
     const int64_t minute = game.world.minute;
     EXPECT_EQ(game.pad(press(PadButton::west)), PadCommand::none);
     EXPECT_EQ(game.pad(press(PadButton::start)), PadCommand::none);
@@ -242,7 +242,7 @@ TEST_F(PadFixture, FocusLossStopsTheWalkAndAnUnfocusedPadIsIgnored) {
     game.pad(stick(1, 0));
     game.pad(press(PadButton::east));
     game.focusLost();
-    game.padFocus = false;
+    game.setPadFocus(false);
     float2 start = game.world.position;
     walk(game, 10);
     EXPECT_EQ(game.world.position, start);
@@ -256,13 +256,13 @@ TEST_F(PadFixture, FocusLossStopsTheWalkAndAnUnfocusedPadIsIgnored) {
     EXPECT_EQ(game.world.minute, minute);
 
     // Back in focus, the pad is heard again from its next move.
-    game.padFocus = true;
+    game.setPadFocus(true);
     walk(game, 10);
     EXPECT_EQ(game.world.position, start);
     game.pad(stick(0, 1));
     walk(game, 10);
     EXPECT_NE(game.world.position, start);
-    EXPECT_FALSE(game.sprinting) << "B was let go with the focus";
+    EXPECT_FALSE(game.sprinting()) << "B was let go with the focus";
 }
 
 TEST_F(PadFixture, EitherOfTwoPadsWalksAndUnpluggingOneStopsOnlyItsWalk) {
@@ -285,7 +285,7 @@ TEST_F(PadFixture, EitherOfTwoPadsWalksAndUnpluggingOneStopsOnlyItsWalk) {
     start = game.world.position;
     walk(game, 10);
     EXPECT_EQ(game.world.position, start);
-    EXPECT_EQ(game.stride, 0);
+    EXPECT_EQ(game.stride(), 0);
 }
 
 TEST_F(PadFixture, TheArtPreviewStepsFramesStagesAndLightsByPad) {

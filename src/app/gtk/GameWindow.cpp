@@ -93,7 +93,7 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
 
     connectInput();
     // Pads are heard once the window has the focus.
-    game_.padFocus = false;
+    game_.setPadFocus(false);
     game_.contentWidth = [this](HudLabel label) {
         syncTexts();
         return label == HudLabel::caption ? captionWidth_ : promptWidth_;
@@ -235,10 +235,10 @@ void GameWindow::showControls() {
     controls_->set_secondary_text(game_.controlsSheet());
     controls_->add_button(std::string(word(InterfaceWord::close, language)), Gtk::ResponseType::CLOSE);
     controls_->signal_response().connect([this](int) { controls_->hide(); });
-    controls_->signal_hide().connect([this] { game_.sheetShown = false; });
+    controls_->signal_hide().connect([this] { game_.setSheetShown(false); });
     // The sheet takes the focus from the window; a pad closes it from there.
     controls_->property_is_active().signal_changed().connect(sigc::mem_fun(*this, &GameWindow::updatePadFocus));
-    game_.sheetShown = true;
+    game_.setSheetShown(true);
     controls_->show();
 }
 
@@ -345,7 +345,7 @@ void GameWindow::buildLabels() {
 }
 
 void GameWindow::syncTexts() {
-    const HudTexts& texts = game_.texts;
+    const HudTexts& texts = game_.texts();
     if (textsShown_ && texts.revision == shownRevision_) return;
     hud_.set_text(texts.hud);
     caption_.set_text(texts.caption);
@@ -380,7 +380,7 @@ void GameWindow::applyLayout(float width, float height) {
         place(hud_, previewHudFrame(width), height);
         return;
     }
-    const HudLayout& layout = game_.layout;
+    const HudLayout& layout = game_.layout();
     place(hud_, layout.hud, height);
     place(caption_, layout.caption, height);
     if (caption_.get_opacity() != layout.captionAlpha) caption_.set_opacity(layout.captionAlpha);
@@ -412,8 +412,8 @@ bool GameWindow::onRender(const Glib::RefPtr<Gdk::GLContext>&) {
     const int scale = area_.get_scale_factor();
     const int width = area_.get_width() * scale, height = area_.get_height() * scale;
     if (pixelPerfect_) {
-        renderer_->drawPixelPerfect(game_.scene.vertices, width, height, scale, silhouette());
-    } else if (!renderer_->draw(game_.scene.vertices, width, height, silhouette())) {
+        renderer_->drawPixelPerfect(game_.scene().vertices, width, height, scale, silhouette());
+    } else if (!renderer_->draw(game_.scene().vertices, width, height, silhouette())) {
         noStencil_ = true;
         std::cerr << "Pellmoor shows no figure behind trees: the OpenGL driver gave the window no "
                      "stencil buffer."
@@ -423,7 +423,7 @@ bool GameWindow::onRender(const Glib::RefPtr<Gdk::GLContext>&) {
 }
 
 VertexSpan GameWindow::silhouette() const {
-    return silhouette_ && (pixelPerfect_ || !noStencil_) ? game_.scene.player : VertexSpan{};
+    return silhouette_ && (pixelPerfect_ || !noStencil_) ? game_.scene().player : VertexSpan{};
 }
 
 void GameWindow::tick() {
@@ -458,7 +458,7 @@ void GameWindow::applyPad(PadCommand command) {
 }
 
 void GameWindow::updatePadFocus() {
-    game_.padFocus = is_active() || (controls_ && controls_->get_visible() && controls_->is_active());
+    game_.setPadFocus(is_active() || (controls_ && controls_->get_visible() && controls_->is_active()));
 }
 
 void GameWindow::connectInput() {
