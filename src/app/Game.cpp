@@ -63,9 +63,11 @@ void Game::draw(float width, float height) {
 void Game::update(float width, float height) {
     if (!artistView_) {
         updateWorld(width, height);
-    } else if (artistView_->update(state.now(), pads_.direction())) {
-        updateHUD();
+        return;
     }
+    if (artistView_->update(state.now(), pads_.direction())) updateHUD();
+    // The studies show their one label only.
+    layout_.hud = previewHudFrame(width);
 }
 
 void Game::compose() {

@@ -322,6 +322,9 @@ TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
     EXPECT_EQ(game.artistView()->preview().frame, 4);
     EXPECT_NE(game.texts().hud.find("4"), std::string::npos);
     EXPECT_FALSE(game.scene().vertices.empty());
+    // The study's one label, at the study's own place for the view's width.
+    EXPECT_EQ(game.layout().hud, previewHudFrame(1080));
+    EXPECT_FALSE(game.layout().actionPrompt);
     const float2 viewport = game.camera.viewport.size;
     // Paused part way into frame 4.
     start.frame = 4;
@@ -333,6 +336,7 @@ TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
     paused.draw(500, 500);
     EXPECT_EQ(paused.artistView()->preview().frame, 4);
     EXPECT_EQ(paused.artistView()->preview().elapsed, 0.03);
+    EXPECT_EQ(paused.layout().hud, previewHudFrame(500));
     for (const Game* study : {&game, &paused}) {
         EXPECT_EQ(study->world.minute, 6720);
         EXPECT_EQ(study->frame(), 0);

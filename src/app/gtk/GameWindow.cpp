@@ -376,10 +376,6 @@ void GameWindow::place(Gtk::Label& label, Frame frame, float viewHeight) {
 
 void GameWindow::applyLayout(float width, float height) {
     syncTexts();
-    if (mode_.artPreview) {
-        place(hud_, previewHudFrame(width), height);
-        return;
-    }
     const HudLayout& layout = game_.layout();
     place(hud_, layout.hud, height);
     place(caption_, layout.caption, height);
