@@ -28,7 +28,7 @@ enum class MousePhase { leftDown, leftDragged, leftUp, other };
 
 // The one controller of the program: owns the world and everything that moves it, decides
 // what every key, click and frame does, and says what the labels show. The window forwards
-// its events here and draws `scene`; nothing in here knows about the window toolkit.
+// its events here and draws `scene()`; nothing in here knows about the window toolkit.
 class Game {
 public:
     // Walking and running speeds in cells per second.
@@ -101,8 +101,6 @@ public:
     // The notice the window shows as the game starts: a valley that starts muted says so.
     std::optional<std::string> startNotice() const;
 
-    static std::map<uint16_t, float2> movementKeys();
-
     // The artist view the game opened as, if it did.
     const ArtistView* artistView() const { return artistView_ ? &*artistView_ : nullptr; }
 
@@ -133,6 +131,8 @@ public:
 
 private:
     Game(TimeSource now, PellmoorLanguage language, ShortcutLabels labels);
+    // The walking keys and their ways over the grid.
+    static std::map<uint16_t, float2> movementKeys();
 
     // Decided once at launch.
     std::optional<ArtistView> artistView_;

@@ -374,7 +374,7 @@ void GameWindow::place(Gtk::Label& label, Frame frame, float viewHeight) {
                            static_cast<int>(std::lround(top.height)));
 }
 
-void GameWindow::applyLayout(float width, float height) {
+void GameWindow::applyLayout(float height) {
     syncTexts();
     const HudLayout& layout = game_.layout();
     place(hud_, layout.hud, height);
@@ -428,7 +428,7 @@ void GameWindow::tick() {
     if (width <= 0 || height <= 0) return;
     readPads();
     game_.draw(width, height);
-    applyLayout(width, height);
+    applyLayout(height);
     area_.queue_render();
 }
 
