@@ -101,13 +101,13 @@ void Game::input(const KeyEvent& event) {
         if (artistView_->input(event, state.now())) updateHUD();
         return;
     }
-    usingShift = event.shift;
+    usingShift_ = event.shift;
     if (directions_.contains(event.code)) {
         if (event.down) {
             held_.insert(event.code);
             route.clear();
-            approachTarget.reset();
-            guidingMouse = false;
+            approachTarget_.reset();
+            guidingMouse_ = false;
         } else {
             held_.erase(event.code);
         }
@@ -162,8 +162,8 @@ PadCommand Game::pad(const PadEvent& event) {
     // As a walking key does, a pad that points cancels any mouse walk.
     if (pads_.steering()) {
         route.clear();
-        approachTarget.reset();
-        guidingMouse = false;
+        approachTarget_.reset();
+        guidingMouse_ = false;
     }
     if (!pressed) return PadCommand::none;
     if (const auto action = padAction(event.button)) act(*action);
@@ -186,8 +186,8 @@ void Game::focusLost() {
     held_.clear();
     if (artistView_) artistView_->focusLost();
     pads_.clear();
-    usingShift = false;
-    guidingMouse = false;
+    usingShift_ = false;
+    guidingMouse_ = false;
 }
 
 // Pointer and movement
@@ -198,25 +198,25 @@ void Game::mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MouseP
     mousePoint_ = point;
     switch (phase) {
         case MousePhase::leftDragged:
-            if (guidingMouse) setDestination(point);
+            if (guidingMouse_) setDestination(point);
             break;
-        case MousePhase::leftUp: guidingMouse = false; break;
+        case MousePhase::leftUp: guidingMouse_ = false; break;
         case MousePhase::leftDown: {
-            running = clicks >= 2;
-            guidingMouse = true;
+            running_ = clicks >= 2;
+            guidingMouse_ = true;
             lastTarget_.reset();
             const auto target = camera.interaction(point, exploration_.seen);
             if (!target) {
                 setDestination(point);
                 break;
             }
-            guidingMouse = false;
+            guidingMouse_ = false;
             if (isInReach(*target, world.player())) {
                 interact(*target);
                 break;
             }
             route = exploration_.approach(*target, world.player());
-            approachTarget = route.empty() ? std::nullopt : target;
+            approachTarget_ = route.empty() ? std::nullopt : target;
             break;
         }
         case MousePhase::other: break;
@@ -225,7 +225,7 @@ void Game::mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MouseP
 
 std::optional<bool> Game::pointsAtObject(float2 point, PellmoorViewport viewport) {
     if (artistView_) return false;
-    if (guidingMouse) return std::nullopt;
+    if (guidingMouse_) return std::nullopt;
     camera.viewport = viewport;
     const auto target = camera.interaction(point, exploration_.seen);
     if (!target) return false;
@@ -238,7 +238,7 @@ void Game::setDestination(float2 at) {
     if (!cell) return;
     if (lastTarget_ == cell) return;
     lastTarget_ = cell;
-    approachTarget.reset();
+    approachTarget_.reset();
     route = exploration_.route(world.player(), *cell);
 }
 
@@ -252,7 +252,7 @@ void Game::updateMovement() {
 
     // Walking by keys or pad, even with opposite ways cancelling, stands rather than follows a route.
     const bool steering = !held_.empty() || pads_.steering();
-    const bool fast = usingShift || pads_.running() || (!steering && running);
+    const bool fast = usingShift_ || pads_.running() || (!steering && running_);
     const float step = (fast ? runSpeed : walkSpeed) * dt;
     float2 dir = overGrid(pads_.direction());
     for (uint16_t code : held_) dir += directions_.at(code);
@@ -278,7 +278,7 @@ void Game::updateMovement() {
                 break;
             }
         }
-        if (approachTarget && isInReach(*approachTarget, world.player())) interact(*approachTarget);
+        if (approachTarget_ && isInReach(*approachTarget_, world.player())) interact(*approachTarget_);
     }
 
     if (world.nearbyInteraction() != before) updateHUD();
@@ -293,15 +293,15 @@ void Game::updateMovement() {
     const float2 target = Camera::project(world.position, World::elevation(world.position));
     camera.center += (target - camera.center) * std::min(10 * dt, 1.0f);
     exploration_.update(world.player());
-    if (guidingMouse) setDestination(mousePoint_);
+    if (guidingMouse_) setDestination(mousePoint_);
 }
 
 void Game::interact(WorldInteraction with) {
     const auto line = world.interact(with);
     if (!line) return;
     route.clear();
-    approachTarget.reset();
-    guidingMouse = false;
+    approachTarget_.reset();
+    guidingMouse_ = false;
     state.message = *line;
     state.captionStarted = state.now();
     updateHUD();

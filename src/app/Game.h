@@ -48,10 +48,6 @@ public:
     Camera camera;
     // The way a click or a tap chose, walked while no key or pad steers.
     std::vector<float2> route;
-    std::optional<WorldInteraction> approachTarget;
-    bool guidingMouse = false;
-    bool running = false;
-    bool usingShift = false;
 
     // Hooks into the platform, all optional.
     // Follows the world once per world frame (the ambient sound).
@@ -128,6 +124,14 @@ public:
     // The pad family whose button names the labels show, from the last pad press or push
     // until the next key press; none while they show the keys.
     std::optional<PadFamily> padNames() const { return padNames_; }
+    // The object a click walks up to, used on arrival.
+    std::optional<WorldInteraction> approachTarget() const { return approachTarget_; }
+    // The left button is down over the ground: the walk follows the pointer.
+    bool guidingMouse() const { return guidingMouse_; }
+    // The last click was a double click: its walk runs.
+    bool running() const { return running_; }
+    // Shift is held: every walk runs.
+    bool usingShift() const { return usingShift_; }
 
 private:
     Game(TimeSource now, PellmoorLanguage language, ShortcutLabels labels);
@@ -145,6 +149,10 @@ private:
     int64_t facing_ = 1;
     float2 mousePoint_;
     std::optional<Cell> lastTarget_;
+    std::optional<WorldInteraction> approachTarget_;
+    bool guidingMouse_ = false;
+    bool running_ = false;
+    bool usingShift_ = false;
     const std::map<uint16_t, float2> directions_;
     PadTracker pads_;
     std::optional<PadFamily> padNames_;

@@ -167,7 +167,7 @@ TEST(PointerFeedback, HandOverWhatAClickWouldUseOrWalkUpTo) {
         hands += *hand;
         const PellmoorLine before = game.state.message;
         game.mouse(point, viewport, 1, MousePhase::leftDown);
-        const bool clickAnswered = game.state.message != before || game.approachTarget == object;
+        const bool clickAnswered = game.state.message != before || game.approachTarget() == object;
         EXPECT_EQ(*hand, clickAnswered) << static_cast<int>(object);
     }
     // The hearth beside the start and the stone gate in sight at least.

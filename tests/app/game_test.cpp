@@ -83,14 +83,22 @@ TEST_F(GameFixture, PreviewModesStartWithTheirStudies) {
 
 TEST_F(GameFixture, MovementKeysHoldAndCancelAnyMouseWalk) {
     Game game = make();
-    game.route = {{5, 9}, {6, 9}};
-    game.approachTarget = WorldInteraction::portal;
-    game.guidingMouse = true;
+    const PellmoorViewport viewport = PellmoorViewport::standard();
+    // A walk up to an object out of reach...
+    game.mouse(game.camera.screen(cellOf(WorldInteraction::portal)), viewport, 1, MousePhase::leftDown);
+    ASSERT_TRUE(game.approachTarget());
+    ASSERT_FALSE(game.route.empty());
     game.input(press(key::w));
     EXPECT_EQ(game.held(), (std::set<uint16_t>{key::w}));
     EXPECT_TRUE(game.route.empty());
-    EXPECT_FALSE(game.approachTarget);
-    EXPECT_FALSE(game.guidingMouse);
+    EXPECT_FALSE(game.approachTarget());
+    game.input(release(key::w));
+    // ...and a walk the pointer steers.
+    game.mouse(game.camera.screen(Cell{4, 8}), viewport, 1, MousePhase::leftDown);
+    ASSERT_TRUE(game.guidingMouse());
+    game.input(press(key::w));
+    EXPECT_FALSE(game.guidingMouse());
+    EXPECT_TRUE(game.route.empty());
     game.route = {{5, 9}};
     game.input(again(key::w));
     EXPECT_EQ(game.held().size(), 1u);
@@ -147,9 +155,9 @@ TEST_F(GameFixture, HourWaitAtHalfPastElevenCrossesIntoTheNextDay) {
 TEST_F(GameFixture, EveryKeyEventCarriesShiftAndFreshPressesRefreshTheHud) {
     Game game = make();
     game.input(press(key::d, true));
-    EXPECT_TRUE(game.usingShift);
+    EXPECT_TRUE(game.usingShift());
     game.input(release(key::d));
-    EXPECT_FALSE(game.usingShift);
+    EXPECT_FALSE(game.usingShift());
     const uint64_t before = game.texts().revision;
     game.input(press(key::space));
     EXPECT_EQ(game.texts().revision, before + 1);
@@ -235,7 +243,7 @@ TEST_P(GamePreviewKeys, KeysDriveTheStudy) {
     EXPECT_EQ(game.texts().revision > revision, c.hudRefreshed);
     EXPECT_EQ(game.artistView()->tick() == seconds, c.hudRefreshed);
     EXPECT_TRUE(game.artistView()->held().empty());
-    EXPECT_FALSE(game.usingShift);
+    EXPECT_FALSE(game.usingShift());
 }
 
 using GS = GrowthStage;
@@ -401,10 +409,15 @@ class GameSpeeds : public GameFixture, public testing::WithParamInterface<SpeedC
 TEST_P(GameSpeeds, RoutesAreWalkedAtTheirSpeedWithLongFramesClamped) {
     const SpeedCase& c = GetParam();
     Game game = make();
+    if (c.shift) game.input({.code = key::leftShift, .down = true, .shift = true});
+    if (c.running) {
+        // A double click where no cell is: the next walk runs.
+        const PellmoorViewport viewport = PellmoorViewport::standard();
+        game.mouse({-5000, -5000}, viewport, 2, MousePhase::leftDown);
+        game.mouse({-5000, -5000}, viewport, 2, MousePhase::leftUp);
+    }
     game.world.position = {4, 20};
     game.route = {{40, 20}};  // routes are trusted as given
-    game.usingShift = c.shift;
-    game.running = c.running;
     walk(game, c.frames, c.frameSeconds);
     EXPECT_NEAR(game.world.position.x - 4, c.cells, 1e-3);
     EXPECT_EQ(game.world.position.y, 20);
@@ -584,12 +597,12 @@ TEST_F(GameFixture, ClickOnOpenGroundWalksThereAndDoubleClickRuns) {
     ASSERT_TRUE(goal);
     const float2 point = game.camera.screen(*goal);
     game.mouse(point, viewport, 1, MousePhase::leftDown);
-    EXPECT_TRUE(game.guidingMouse);
-    EXPECT_FALSE(game.running);
+    EXPECT_TRUE(game.guidingMouse());
+    EXPECT_FALSE(game.running());
     EXPECT_EQ(game.lastTarget(), goal);
     EXPECT_FALSE(game.route.empty());
     game.mouse(point, viewport, 1, MousePhase::leftUp);
-    EXPECT_FALSE(game.guidingMouse);
+    EXPECT_FALSE(game.guidingMouse());
     walk(game, 240);
     EXPECT_EQ(game.world.player(), *goal);
     EXPECT_TRUE(game.route.empty());
@@ -598,7 +611,7 @@ TEST_F(GameFixture, ClickOnOpenGroundWalksThereAndDoubleClickRuns) {
     const float2 home = game.camera.screen(Cell{4, 9});
     game.mouse(home, viewport, 1, MousePhase::leftDown);
     game.mouse(home, viewport, 2, MousePhase::leftDown);
-    EXPECT_TRUE(game.running);
+    EXPECT_TRUE(game.running());
     game.mouse(home, viewport, 2, MousePhase::leftUp);
     walk(game, 3);
     EXPECT_TRUE(game.sprinting());
@@ -623,7 +636,7 @@ TEST_F(GameFixture, SteeringReAimsOnlyWhenThePointersCellChanges) {
     EXPECT_EQ(game.mousePoint(), (float2{-5000, -5000}));
     game.mouse({-5000, -5000}, viewport, 3, MousePhase::leftDown);
     EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
-    EXPECT_TRUE(game.running);
+    EXPECT_TRUE(game.running());
     EXPECT_FALSE(game.lastTarget());
     // Dragging without a press steers nothing.
     game.mouse(here, viewport, 1, MousePhase::leftUp);
@@ -638,14 +651,14 @@ TEST_F(GameFixture, ClickOnAnObjectUsesItInReachOrWalksUpToIt) {
     game.mouse(game.camera.screen(cellOf(WorldInteraction::hearth)), viewport, 1, MousePhase::leftDown);
     EXPECT_EQ(game.state.message, PellmoorLine::hearthWarmth);
     EXPECT_EQ(game.world.position, World::startPosition);
-    EXPECT_FALSE(game.guidingMouse);
+    EXPECT_FALSE(game.guidingMouse());
 
     // The portal is out of reach: an approach, used once on arrival.
     ASSERT_TRUE(game.exploration().seen.contains(cellOf(WorldInteraction::portal)));
     game.mouse(game.camera.screen(cellOf(WorldInteraction::portal)), viewport, 1, MousePhase::leftDown);
-    EXPECT_EQ(game.approachTarget, WorldInteraction::portal);
+    EXPECT_EQ(game.approachTarget(), WorldInteraction::portal);
     EXPECT_FALSE(game.route.empty());
-    EXPECT_FALSE(game.guidingMouse);
+    EXPECT_FALSE(game.guidingMouse());
     EXPECT_EQ(game.state.message, PellmoorLine::hearthWarmth);
     int uses = 0;
     for (int i = 0; i < 600 && uses == 0; ++i) {
@@ -654,7 +667,7 @@ TEST_F(GameFixture, ClickOnAnObjectUsesItInReachOrWalksUpToIt) {
     }
     ASSERT_EQ(uses, 1);
     EXPECT_TRUE(isInReach(WorldInteraction::portal, game.world.player()));
-    EXPECT_FALSE(game.approachTarget);
+    EXPECT_FALSE(game.approachTarget());
     EXPECT_TRUE(game.route.empty());
     const double used = game.state.captionStarted;
     walk(game, 30);
@@ -667,13 +680,13 @@ TEST_F(GameFixture, FocusLossAndPreviewsLeaveNothingSteering) {
     game.mouse(game.camera.screen(Cell{4, 8}), PellmoorViewport::standard(), 1, MousePhase::leftDown);
     game.focusLost();
     EXPECT_TRUE(game.held().empty());
-    EXPECT_FALSE(game.usingShift);
-    EXPECT_FALSE(game.guidingMouse);
+    EXPECT_FALSE(game.usingShift());
+    EXPECT_FALSE(game.guidingMouse());
 
     Game art = make(true, false);
     art.mouse(art.camera.screen(Cell{4, 8}), {{100, 100}}, 2, MousePhase::leftDown);
-    EXPECT_FALSE(art.guidingMouse);
-    EXPECT_FALSE(art.running);
+    EXPECT_FALSE(art.guidingMouse());
+    EXPECT_FALSE(art.running());
     EXPECT_EQ(art.camera.viewport.size, PellmoorViewport::standardSize);
 }
 

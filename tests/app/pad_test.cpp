@@ -131,13 +131,14 @@ TEST_F(PadFixture, PadWalkSlidesAlongAWallAndNeverEntersIt) {
 TEST_F(PadFixture, PointingCancelsAMouseWalkAndTheRouteWaitsWhileItPoints) {
     Game game = make();
     toOpenGround(game);
+    // The pointer held down over no cell steers the walk.
+    game.mouse({-5000, -5000}, PellmoorViewport::standard(), 1, MousePhase::leftDown);
     game.route = {{40, 40}};
-    game.guidingMouse = true;
     game.pad(stick(0.1f, 0.1f));
     EXPECT_FALSE(game.route.empty()) << "noise must not cancel the walk";
     game.pad(press(PadButton::up));
     EXPECT_TRUE(game.route.empty());
-    EXPECT_FALSE(game.guidingMouse);
+    EXPECT_FALSE(game.guidingMouse());
 }
 
 // The game starts beside the hearth, so A has something to use.
