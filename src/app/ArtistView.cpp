@@ -14,17 +14,18 @@ namespace {
 constexpr uint16_t lightingKeys[] = {key::one, key::two, key::three};
 
 // What a pad button does in the artist views, as the key that does the same; none for
-// buttons they do not use. In the scale study the D-pad walks instead.
+// buttons they do not use. The D-pad is the arrow keys, as in the valley; in the scale study
+// it walks instead.
 std::optional<uint16_t> previewKey(PadButton button, PreviewLighting lighting, bool scaleStudy) {
     const auto light = static_cast<size_t>(lighting);
     switch (button) {
         case PadButton::south: return key::space;
         case PadButton::leftShoulder: return lightingKeys[(light + 2) % 3];
         case PadButton::rightShoulder: return lightingKeys[(light + 1) % 3];
-        case PadButton::left: return scaleStudy ? std::nullopt : std::optional(key::left);
-        case PadButton::right: return scaleStudy ? std::nullopt : std::optional(key::right);
-        case PadButton::up: return scaleStudy ? std::nullopt : std::optional(key::up);
-        case PadButton::down: return scaleStudy ? std::nullopt : std::optional(key::down);
+        case PadButton::left:
+        case PadButton::right:
+        case PadButton::up:
+        case PadButton::down: return scaleStudy ? std::nullopt : padKey(button);
         default: return std::nullopt;
     }
 }

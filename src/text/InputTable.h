@@ -81,12 +81,18 @@ constexpr std::optional<KeyAction> keyAction(uint16_t code) {
     return std::nullopt;
 }
 
-// The action of a pad button in the valley; none for buttons that do no key's work.
-constexpr std::optional<KeyAction> padAction(PadButton button) {
+// The key a pad button stands for; none for buttons that do no key's work.
+constexpr std::optional<uint16_t> padKey(PadButton button) {
     for (const InputBinding& binding : inputTable) {
-        if (binding.pad == button) return binding.action;
+        if (binding.pad == button) return binding.code;
     }
     return std::nullopt;
+}
+
+// The action of a pad button in the valley.
+constexpr std::optional<KeyAction> padAction(PadButton button) {
+    const std::optional<uint16_t> code = padKey(button);
+    return code ? keyAction(*code) : std::nullopt;
 }
 
 // The key the game names for an action; an action without one does not compile.
