@@ -25,7 +25,7 @@ struct Walker {
     void frame(float width, float height) {
         static constexpr uint16_t keys[] = {key::d, key::s, key::a, key::w};
         if (frames % 240 == 0) {
-            game.held.clear();
+            game.input({keys[(frames / 240 + 3) % 4], false, false, false});
             game.input({keys[(frames / 240) % 4], true, false, false});
         }
         ++frames;
@@ -41,9 +41,9 @@ void worldFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) walker.frame(width, height);
     for (auto _ : state) {
         walker.frame(width, height);
-        benchmark::DoNotOptimize(walker.game.scene.vertices.data());
+        benchmark::DoNotOptimize(walker.game.scene().vertices.data());
     }
-    state.counters["vertices"] = static_cast<double>(walker.game.scene.vertices.size());
+    state.counters["vertices"] = static_cast<double>(walker.game.scene().vertices.size());
 }
 BENCHMARK(worldFrame)->Args({1080, 612})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
@@ -59,7 +59,7 @@ void drawnFrames(benchmark::State& state, bool silhouette, Finish finish) {
     for (int i = 0; i < 120; ++i) walker.frame(static_cast<float>(width), static_cast<float>(height));
     for (auto _ : state) {
         walker.frame(static_cast<float>(width), static_cast<float>(height));
-        const Scene& scene = walker.game.scene;
+        const Scene& scene = walker.game.scene();
         renderer.draw(scene.vertices, width, height, silhouette ? scene.player : VertexSpan{});
         finish();
     }

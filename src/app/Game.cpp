@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "preview/PreviewScene.h"
+#include "app/Walking.h"
 #include "text/ComfortTexts.h"
 
 namespace pellmoor {
@@ -17,94 +17,76 @@ float length(float2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 // directions, so right is D's way and down is S's.
 float2 overGrid(float2 screen) { return {screen.x + screen.y, screen.y - screen.x}; }
 
-// The keys that choose the lights, in the order the shoulders cycle through them.
-constexpr uint16_t lightingKeys[] = {key::one, key::two, key::three};
-
-// What a pad button does in the artist views, as the key that does the same; none for
-// buttons they do not use. In the scale study the D-pad walks instead.
-std::optional<uint16_t> previewKey(PadButton button, PreviewLighting lighting, bool scaleStudy) {
-    const auto light = static_cast<size_t>(lighting);
-    switch (button) {
-        case PadButton::south: return key::space;
-        case PadButton::leftShoulder: return lightingKeys[(light + 2) % 3];
-        case PadButton::rightShoulder: return lightingKeys[(light + 1) % 3];
-        case PadButton::left: return scaleStudy ? std::nullopt : std::optional(key::left);
-        case PadButton::right: return scaleStudy ? std::nullopt : std::optional(key::right);
-        case PadButton::up: return scaleStudy ? std::nullopt : std::optional(key::up);
-        case PadButton::down: return scaleStudy ? std::nullopt : std::optional(key::down);
-        default: return std::nullopt;
-    }
-}
-
 }  // namespace
 
 std::map<uint16_t, float2> Game::movementKeys() {
-    return {
-        {key::w, {-1, -1}}, {key::up, {-1, -1}},   {key::a, {-1, 1}},    {key::left, {-1, 1}},
-        {key::s, {1, 1}},   {key::down, {1, 1}},   {key::d, {1, -1}},    {key::right, {1, -1}},
-    };
+    std::map<uint16_t, float2> ways;
+    for (const InputBinding& binding : inputTable) {
+        if (walking(binding.action)) ways[binding.code] = gridWay(binding.action);
+    }
+    return ways;
 }
 
 Game::Game(bool preview, bool scale, TimeSource now, PellmoorLanguage language,
            ShortcutLabels labels)
+    : Game(std::move(now), language, std::move(labels)) {
+    if (!preview) return;
+    ArtPreview start;
+    if (scale) start.scaleStudy = ScalePreview{};
+    artistView_.emplace(start, state.now());
+}
+
+Game::Game(ArtPreview start, TimeSource now, PellmoorLanguage language, ShortcutLabels labels)
+    : Game(std::move(now), language, std::move(labels)) {
+    artistView_.emplace(start, state.now());
+}
+
+Game::Game(TimeSource now, PellmoorLanguage language, ShortcutLabels labels)
     : state(std::move(now)),
       shortcutLabels(std::move(labels)),
       language(language),
-      directions(movementKeys()) {
-    previewTick = state.now();
-    movementTick = state.now();
+      directions_(movementKeys()) {
+    movementTick_ = state.now();
     const float2 start = world.position;
     camera.center = Camera::project(start, World::elevation(start));
     camera.viewport = PellmoorViewport::standard();
-    if (preview) {
-        artPreview = ArtPreview{};
-        if (scale) artPreview->scaleStudy = ScalePreview{};
-    }
-    exploration.update(world.player());
+    exploration_.update(world.player());
 }
 
 // Frame tick
 
 void Game::draw(float width, float height) {
-    if (artPreview) {
-        drawPreview();
+    update(width, height);
+    compose();
+}
+
+void Game::update(float width, float height) {
+    if (!artistView_) {
+        updateWorld(width, height);
+        return;
+    }
+    if (artistView_->update(state.now(), pads_.direction())) updateHUD();
+    // The studies show their one label only.
+    layout_.hud = previewHudFrame(width);
+}
+
+void Game::compose() {
+    if (artistView_) {
+        artistView_->compose(scene_);
     } else {
-        drawWorld(width, height);
+        // The frame just run, counted from 0.
+        scene_.composeWorld(world, frame_ - 1, camera, exploration_.visible, stride_, facing_, sprinting_);
     }
 }
 
-void Game::drawWorld(float width, float height) {
+void Game::updateWorld(float width, float height) {
     const double now = state.now();
     if (state.catchUp(now) > 0) updateHUD();
     camera.viewport = PellmoorViewport::ofView(width, height);
     updateMovement();
     layoutHUD(width, height, now);
     if (followWorld) followWorld(world);
-    scene.composeWorld(world, frame, camera, exploration.visible, stride, facing, sprinting);
-    frame += 1;
-}
-
-void Game::drawPreview() {
-    const double now = state.now();
-    const double delta = now - previewTick;
-    ArtPreview preview = *artPreview;
-    const int64_t shownFrame = preview.frame;
-    preview.update(delta);
-    if (preview.scaleStudy) {
-        float2 direction;
-        for (uint16_t code : held) {
-            auto found = directions.find(code);
-            if (found == directions.end()) continue;
-            const float2 d = found->second;
-            direction += float2{d.x - d.y, d.x + d.y};
-        }
-        direction += pads.direction();
-        preview.scaleStudy->move(direction, static_cast<float>(std::min(delta, longestStep)));
-    }
-    previewTick = now;
-    artPreview = preview;
-    if (preview.frame != shownFrame) updateHUD();
-    scene = previewScene(preview);
+    frame_ += 1;
 }
 
 void Game::advance(int64_t minutes) {
@@ -115,170 +97,126 @@ void Game::advance(int64_t minutes) {
 
 void Game::input(const KeyEvent& event) {
     if (event.down) keysInUse();
-    if (artPreview) {
-        previewInput(event);
+    if (artistView_) {
+        if (artistView_->input(event, state.now())) updateHUD();
         return;
     }
-    usingShift = event.shift;
-    if (directions.contains(event.code)) {
+    usingShift_ = event.shift;
+    if (directions_.contains(event.code)) {
         if (event.down) {
-            held.insert(event.code);
+            held_.insert(event.code);
             route.clear();
-            approachTarget.reset();
-            guidingMouse = false;
+            approachTarget_.reset();
+            guidingMouse_ = false;
         } else {
-            held.erase(event.code);
+            held_.erase(event.code);
         }
         return;
     }
     if (!event.down || event.repeat) return;
-    switch (event.code) {
-        case key::n: advance(1440); break;
-        case key::t: advance(60); break;
-        case key::e:
+    if (const auto action = keyAction(event.code)) act(*action);
+    updateHUD();
+}
+
+void Game::act(KeyAction action) {
+    switch (action) {
+        case KeyAction::waitDay: advance(1440); break;
+        case KeyAction::waitHour: advance(60); break;
+        case KeyAction::use:
             if (auto nearby = world.nearbyInteraction()) interact(*nearby);
             break;
         default: break;
     }
-    updateHUD();
 }
 
 void Game::keysInUse() {
-    if (!padNames) return;
-    padNames.reset();
-    updateHUD();
-}
-
-void Game::previewInput(const KeyEvent& event) {
-    ArtPreview preview = *artPreview;
-    if (preview.scaleStudy && directions.contains(event.code)) {
-        if (event.down) {
-            held.insert(event.code);
-        } else {
-            held.erase(event.code);
-        }
-        return;
-    }
-    if (!event.down || event.repeat) return;
-    switch (event.code) {
-        case key::one: preview.lighting = PreviewLighting::daylight; break;
-        case key::two: preview.lighting = PreviewLighting::dusk; break;
-        case key::three: preview.lighting = PreviewLighting::snow; break;
-        case key::space:
-            preview.playing = !preview.playing;
-            preview.elapsed = 0;
-            break;
-        case key::left:
-            preview.frame = (preview.frame + 47) % 48;
-            preview.playing = false;
-            preview.elapsed = 0;
-            break;
-        case key::right:
-            preview.frame = (preview.frame + 49) % 48;
-            preview.playing = false;
-            preview.elapsed = 0;
-            break;
-        case key::down: preview.stage = next(preview.stage, -1); break;
-        case key::up: preview.stage = next(preview.stage, 1); break;
-        default: return;
-    }
-    artPreview = preview;
-    previewTick = state.now();
+    if (!padNames_) return;
+    padNames_.reset();
     updateHUD();
 }
 
 PadCommand Game::pad(const PadEvent& event) {
     switch (event.kind) {
         case PadEvent::Kind::added: return PadCommand::none;
-        case PadEvent::Kind::removed: pads.remove(event.pad); return PadCommand::none;
+        case PadEvent::Kind::removed: pads_.remove(event.pad); return PadCommand::none;
         default: break;
     }
-    if (!padFocus) return PadCommand::none;
+    if (!padFocus_) return PadCommand::none;
     const bool pressed = event.kind == PadEvent::Kind::pressed;
-    if (sheetShown) {
+    if (sheetShown_) {
         const bool closes = event.button == PadButton::south || event.button == PadButton::east;
         return pressed && closes ? PadCommand::closeControls : PadCommand::none;
     }
     if (event.kind == PadEvent::Kind::stick) {
-        pads.stick(event.pad, event.stick);
+        pads_.stick(event.pad, event.stick);
     } else {
-        pads.button(event.pad, event.button, pressed);
+        pads_.button(event.pad, event.button, pressed);
     }
-    if (artPreview) {
-        previewPad(event);
+    if (artistView_) {
+        if (artistView_->pad(event, state.now())) updateHUD();
         return PadCommand::none;
     }
     if (pressed || (event.kind == PadEvent::Kind::stick && PadTracker::outsideDeadZone(event.stick))) {
         usePad(event.family);
     }
     // As a walking key does, a pad that points cancels any mouse walk.
-    if (pads.steering()) {
+    if (pads_.steering()) {
         route.clear();
-        approachTarget.reset();
-        guidingMouse = false;
+        approachTarget_.reset();
+        guidingMouse_ = false;
     }
     if (!pressed) return PadCommand::none;
-    PadCommand command = PadCommand::none;
-    switch (event.button) {
-        case PadButton::south:
-            if (auto nearby = world.nearbyInteraction()) interact(*nearby);
-            break;
-        case PadButton::west: advance(60); break;
-        case PadButton::north: advance(1440); break;
-        case PadButton::start: command = PadCommand::showControls; break;
-        case PadButton::back: command = PadCommand::toggleFullScreen; break;
-        default: break;
-    }
+    if (const auto action = padAction(event.button)) act(*action);
     updateHUD();
-    return command;
-}
-
-void Game::previewPad(const PadEvent& event) {
-    if (event.kind != PadEvent::Kind::pressed) return;
-    const auto code = previewKey(event.button, artPreview->lighting, artPreview->scaleStudy.has_value());
-    if (code) previewInput({.code = *code, .down = true});
+    // Buttons for the window that no key does (F11 is the menu's own shortcut).
+    switch (event.button) {
+        case PadButton::start: return PadCommand::showControls;
+        case PadButton::back: return PadCommand::toggleFullScreen;
+        default: return PadCommand::none;
+    }
 }
 
 void Game::usePad(PadFamily family) {
-    if (padNames == family) return;
-    padNames = family;
+    if (padNames_ == family) return;
+    padNames_ = family;
     updateHUD();
 }
 
 void Game::focusLost() {
-    held.clear();
-    pads.clear();
-    usingShift = false;
-    guidingMouse = false;
+    held_.clear();
+    if (artistView_) artistView_->focusLost();
+    pads_.clear();
+    usingShift_ = false;
+    guidingMouse_ = false;
 }
 
 // Pointer and movement
 
 void Game::mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MousePhase phase) {
-    if (artPreview) return;
+    if (artistView_) return;
     camera.viewport = viewport;
-    mousePoint = point;
+    mousePoint_ = point;
     switch (phase) {
         case MousePhase::leftDragged:
-            if (guidingMouse) setDestination(point);
+            if (guidingMouse_) setDestination(point);
             break;
-        case MousePhase::leftUp: guidingMouse = false; break;
+        case MousePhase::leftUp: guidingMouse_ = false; break;
         case MousePhase::leftDown: {
-            running = clicks >= 2;
-            guidingMouse = true;
-            lastTarget.reset();
-            const auto target = camera.interaction(point, exploration.seen);
+            running_ = clicks >= 2;
+            guidingMouse_ = true;
+            lastTarget_.reset();
+            const auto target = camera.interaction(point, exploration_.seen);
             if (!target) {
                 setDestination(point);
                 break;
             }
-            guidingMouse = false;
+            guidingMouse_ = false;
             if (isInReach(*target, world.player())) {
                 interact(*target);
                 break;
             }
-            route = exploration.approach(*target, world.player());
-            approachTarget = route.empty() ? std::nullopt : target;
+            route = exploration_.approach(*target, world.player());
+            approachTarget_ = route.empty() ? std::nullopt : target;
             break;
         }
         case MousePhase::other: break;
@@ -286,38 +224,38 @@ void Game::mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MouseP
 }
 
 std::optional<bool> Game::pointsAtObject(float2 point, PellmoorViewport viewport) {
-    if (artPreview) return false;
-    if (guidingMouse) return std::nullopt;
+    if (artistView_) return false;
+    if (guidingMouse_) return std::nullopt;
     camera.viewport = viewport;
-    const auto target = camera.interaction(point, exploration.seen);
+    const auto target = camera.interaction(point, exploration_.seen);
     if (!target) return false;
     // The click's own rule: used from where the player stands, or walked up to by a route.
-    return isInReach(*target, world.player()) || !exploration.approach(*target, world.player()).empty();
+    return isInReach(*target, world.player()) || !exploration_.approach(*target, world.player()).empty();
 }
 
 void Game::setDestination(float2 at) {
-    const auto cell = camera.pick(at, exploration.visible);
+    const auto cell = camera.pick(at, exploration_.visible);
     if (!cell) return;
-    if (lastTarget == cell) return;
-    lastTarget = cell;
-    approachTarget.reset();
-    route = exploration.route(world.player(), *cell);
+    if (lastTarget_ == cell) return;
+    lastTarget_ = cell;
+    approachTarget_.reset();
+    route = exploration_.route(world.player(), *cell);
 }
 
 void Game::updateMovement() {
     const double now = state.now();
-    const auto dt = static_cast<float>(std::min(now - movementTick, longestStep));
-    movementTick = now;
+    const auto dt = static_cast<float>(std::min(now - movementTick_, longestStep));
+    movementTick_ = now;
     world.hares.update(dt, world.player());
     const auto before = world.nearbyInteraction();
     const float2 start = world.position;
 
     // Walking by keys or pad, even with opposite ways cancelling, stands rather than follows a route.
-    const bool steering = !held.empty() || pads.steering();
-    const bool fast = usingShift || pads.running() || (!steering && running);
+    const bool steering = !held_.empty() || pads_.steering();
+    const bool fast = usingShift_ || pads_.running() || (!steering && running_);
     const float step = (fast ? runSpeed : walkSpeed) * dt;
-    float2 dir = overGrid(pads.direction());
-    for (uint16_t code : held) dir += directions.at(code);
+    float2 dir = overGrid(pads_.direction());
+    for (uint16_t code : held_) dir += directions_.at(code);
 
     if (dir != float2{}) {
         // Each axis on its own, so a wall blocks only the part of the step that runs into it.
@@ -340,30 +278,30 @@ void Game::updateMovement() {
                 break;
             }
         }
-        if (approachTarget && isInReach(*approachTarget, world.player())) interact(*approachTarget);
+        if (approachTarget_ && isInReach(*approachTarget_, world.player())) interact(*approachTarget_);
     }
 
     if (world.nearbyInteraction() != before) updateHUD();
     const float2 delta = world.position - start;
-    sprinting = fast && delta != float2{};
+    sprinting_ = fast && delta != float2{};
     if (delta == float2{}) {
-        stride = 0;
+        stride_ = 0;
     } else {
-        stride = std::fmod(stride + 4 * length(delta), 4.0f);
-        if (std::abs(delta.x - delta.y) > 0.001f) facing = delta.x > delta.y ? 1 : -1;
+        stride_ = std::fmod(stride_ + 4 * length(delta), 4.0f);
+        if (std::abs(delta.x - delta.y) > 0.001f) facing_ = delta.x > delta.y ? 1 : -1;
     }
     const float2 target = Camera::project(world.position, World::elevation(world.position));
     camera.center += (target - camera.center) * std::min(10 * dt, 1.0f);
-    exploration.update(world.player());
-    if (guidingMouse) setDestination(mousePoint);
+    exploration_.update(world.player());
+    if (guidingMouse_) setDestination(mousePoint_);
 }
 
 void Game::interact(WorldInteraction with) {
     const auto line = world.interact(with);
     if (!line) return;
     route.clear();
-    approachTarget.reset();
-    guidingMouse = false;
+    approachTarget_.reset();
+    guidingMouse_ = false;
     state.message = *line;
     state.captionStarted = state.now();
     updateHUD();
@@ -372,37 +310,36 @@ void Game::interact(WorldInteraction with) {
 // Labels and menus
 
 void Game::updateHUD() {
-    ++texts.revision;
-    if (artPreview) {
-        texts.hud = artPreview->scaleStudy ? std::string(scaleStudyText)
-                                           : artPreview->status() + std::string(artPreviewKeys);
+    ++texts_.revision;
+    if (artistView_) {
+        texts_.hud = artistView_->hudText();
         return;
     }
-    texts.hud = statusLine(world.minute, language);
-    texts.caption = text(state.message, language);
+    texts_.hud = statusLine(world.minute, language);
+    texts_.caption = text(state.message, language);
     const auto nearby = world.nearbyInteraction();
     if (!nearby) {
-        texts.actionPrompt.clear();
+        texts_.actionPrompt.clear();
         return;
     }
     ShortcutLabels names = shortcutLabels;
-    if (padNames) names.interaction = padButtonName(*padNames, PadButton::south);
-    texts.actionPrompt = promptText(*nearby, names, language, world.sluiceOpenedAt.has_value());
+    if (padNames_) names.interaction = padButtonName(*padNames_, PadButton::south);
+    texts_.actionPrompt = promptText(*nearby, names, language, world.sluiceOpenedAt.has_value());
 }
 
 float Game::measure(HudLabel label) const { return contentWidth ? contentWidth(label) : 0; }
 
 void Game::layoutHUD(float width, float height, double now) {
-    layout.hud = hudFrame(width, height);
-    layout.caption = captionFrame(width, measure(HudLabel::caption));
-    layout.captionAlpha = captionAlpha(state.message, state.captionStarted, now);
+    layout_.hud = hudFrame(width, height);
+    layout_.caption = captionFrame(width, measure(HudLabel::caption));
+    layout_.captionAlpha = captionAlpha(state.message, state.captionStarted, now);
     const auto nearby = world.nearbyInteraction();
     if (!nearby) {
-        layout.actionPrompt.reset();
+        layout_.actionPrompt.reset();
         return;
     }
     const float2 s = camera.screen(cellOf(*nearby));
-    layout.actionPrompt = promptFrame(width, height, PellmoorViewport::pointAt(s),
+    layout_.actionPrompt = promptFrame(width, height, PellmoorViewport::pointAt(s),
                                       measure(HudLabel::actionPrompt));
 }
 
@@ -419,12 +356,12 @@ std::string Game::controlsText() const { return controls(language, shortcutLabel
 
 std::string Game::controlsSheet() const {
     std::string sheet = controlsText() + "\n" + extraControls(language, shortcutLabels);
-    if (padNames) sheet += "\n\n" + padControls(language, *padNames);
+    if (padNames_) sheet += "\n\n" + padControls(language, *padNames_);
     return sheet;
 }
 
 std::optional<std::string> Game::startNotice() const {
-    if (artPreview || !sound.choices().muted) return std::nullopt;
+    if (artistView_ || !sound.choices().muted) return std::nullopt;
     return soundOffNotice(language, shortcutLabels);
 }
 

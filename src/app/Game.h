@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ArtistView.h"
 #include "app/GameState.h"
 #include "app/Hud.h"
 #include "app/Keys.h"
@@ -28,54 +29,26 @@ enum class MousePhase { leftDown, leftDragged, leftUp, other };
 
 // The one controller of the program: owns the world and everything that moves it, decides
 // what every key, click and frame does, and says what the labels show. The window forwards
-// its events here and draws `scene`; nothing in here knows about the window toolkit.
+// its events here and draws `scene()`; nothing in here knows about the window toolkit.
 class Game {
 public:
     // Walking and running speeds in cells per second.
     static constexpr float walkSpeed = 2.5f;
     static constexpr float runSpeed = 8.0f;
-    // The longest movement step: a stalled frame never carries the player far.
-    static constexpr double longestStep = 0.05;
-
+    // The valley, or the artist views when `preview` (the scale study when `scale`).
     Game(bool preview, bool scale, TimeSource now, PellmoorLanguage language,
          ShortcutLabels labels);
+    // An artist view opened as `start` shows it.
+    Game(ArtPreview start, TimeSource now, PellmoorLanguage language, ShortcutLabels labels);
 
     // The world clock, the narration line and its start time.
     GameState state;
     World& world = state.world;
-    std::optional<ArtPreview> artPreview;
-    double previewTick;
     ShortcutLabels shortcutLabels;
     PellmoorLanguage language;
-    int64_t frame = 0;
-    double movementTick;
-    Exploration exploration;
     Camera camera;
+    // The way a click or a tap chose, walked while no key or pad steers.
     std::vector<float2> route;
-    std::set<uint16_t> held;
-    bool running = false;
-    bool usingShift = false;
-    float stride = 0;
-    bool sprinting = false;
-    int64_t facing = 1;
-    std::optional<WorldInteraction> approachTarget;
-    bool guidingMouse = false;
-    float2 mousePoint;
-    std::optional<Cell> lastTarget;
-    const std::map<uint16_t, float2> directions;
-    PadTracker pads;
-    // The pad family whose button names the labels show, from the last pad press or push
-    // until the next key press; none while they show the keys.
-    std::optional<PadFamily> padNames;
-    // The window or its controls sheet has the focus: pads are heard only then.
-    bool padFocus = true;
-    // The controls sheet is up: a pad's A or B closes it and nothing else reaches the game.
-    bool sheetShown = false;
-
-    // The frame's picture, rebuilt in place every frame.
-    Scene scene;
-    HudTexts texts;
-    HudLayout layout;
 
     // Hooks into the platform, all optional.
     // Follows the world once per world frame (the ambient sound).
@@ -90,8 +63,12 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // One frame for a view of width x height points: the clock, movement, labels and scene.
+    // One frame for a view of width x height points: `update`, then `compose`.
     void draw(float width, float height);
+    // The frame's steps without its picture: the clock, movement and labels.
+    void update(float width, float height);
+    // The picture of what `update` left.
+    void compose();
     void advance(int64_t minutes);
     void input(const KeyEvent& event);
     // A key was pressed, one of the game's or the window's own: the labels name keys again.
@@ -107,6 +84,8 @@ public:
     void setDestination(float2 at);
     void updateMovement();
     void interact(WorldInteraction with);
+    // What a key or pad button asks of the valley, once per press.
+    void act(KeyAction action);
     void updateHUD();
     void layoutHUD(float width, float height, double now);
     // The Language menu: "en" or "uk"; anything else is ignored (false).
@@ -119,13 +98,72 @@ public:
     // The notice the window shows as the game starts: a valley that starts muted says so.
     std::optional<std::string> startNotice() const;
 
-    static std::map<uint16_t, float2> movementKeys();
+    // The artist view the game opened as, if it did.
+    const ArtistView* artistView() const { return artistView_ ? &*artistView_ : nullptr; }
+
+    // The window or its controls sheet has the focus: pads are heard only then.
+    void setPadFocus(bool focus) { padFocus_ = focus; }
+    // The controls sheet is up: a pad's A or B closes it and nothing else reaches the game.
+    void setSheetShown(bool shown) { sheetShown_ = shown; }
+
+    // The frame's picture, rebuilt in place every frame.
+    const Scene& scene() const { return scene_; }
+    const HudTexts& texts() const { return texts_; }
+    const HudLayout& layout() const { return layout_; }
+    // World frames run so far.
+    int64_t frame() const { return frame_; }
+    const Exploration& exploration() const { return exploration_; }
+    // The walking keys held down.
+    const std::set<uint16_t>& held() const { return held_; }
+    // The figure as drawn: its stride, whether it runs, which way it faces.
+    float stride() const { return stride_; }
+    bool sprinting() const { return sprinting_; }
+    int64_t facing() const { return facing_; }
+    // Where the pointer steers while a drag guides the walk, and the cell it chose last.
+    float2 mousePoint() const { return mousePoint_; }
+    std::optional<Cell> lastTarget() const { return lastTarget_; }
+    // The pad family whose button names the labels show, from the last pad press or push
+    // until the next key press; none while they show the keys.
+    std::optional<PadFamily> padNames() const { return padNames_; }
+    // The object a click walks up to, used on arrival.
+    std::optional<WorldInteraction> approachTarget() const { return approachTarget_; }
+    // The left button is down over the ground: the walk follows the pointer.
+    bool guidingMouse() const { return guidingMouse_; }
+    // The last click was a double click: its walk runs.
+    bool running() const { return running_; }
+    // Shift is held: every walk runs.
+    bool usingShift() const { return usingShift_; }
 
 private:
-    void drawWorld(float width, float height);
-    void drawPreview();
-    void previewInput(const KeyEvent& event);
-    void previewPad(const PadEvent& event);
+    Game(TimeSource now, PellmoorLanguage language, ShortcutLabels labels);
+    // The walking keys and their ways over the grid.
+    static std::map<uint16_t, float2> movementKeys();
+
+    // Decided once at launch.
+    std::optional<ArtistView> artistView_;
+    int64_t frame_ = 0;
+    double movementTick_;
+    Exploration exploration_;
+    std::set<uint16_t> held_;
+    float stride_ = 0;
+    bool sprinting_ = false;
+    int64_t facing_ = 1;
+    float2 mousePoint_;
+    std::optional<Cell> lastTarget_;
+    std::optional<WorldInteraction> approachTarget_;
+    bool guidingMouse_ = false;
+    bool running_ = false;
+    bool usingShift_ = false;
+    const std::map<uint16_t, float2> directions_;
+    PadTracker pads_;
+    std::optional<PadFamily> padNames_;
+    bool padFocus_ = true;
+    bool sheetShown_ = false;
+    Scene scene_;
+    HudTexts texts_;
+    HudLayout layout_;
+
+    void updateWorld(float width, float height);
     void usePad(PadFamily family);
     float measure(HudLabel label) const;
 };

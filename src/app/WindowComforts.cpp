@@ -3,12 +3,16 @@
 namespace pellmoor {
 
 WindowCommand windowCommand(uint16_t code, bool fullScreen, bool artPreview) {
-    switch (code) {
-        case key::m: return artPreview ? WindowCommand::none : WindowCommand::toggleMute;
-        case key::f12: return WindowCommand::screenshot;
-        case key::escape: return fullScreen ? WindowCommand::leaveFullScreen : WindowCommand::none;
-        default: return WindowCommand::none;
-    }
+    const std::optional<KeyAction> action = keyAction(code);
+    if (action == KeyAction::mute && !artPreview) return WindowCommand::toggleMute;
+    if (action == KeyAction::screenshot) return WindowCommand::screenshot;
+    if (action == KeyAction::leaveFullScreen && fullScreen) return WindowCommand::leaveFullScreen;
+    return WindowCommand::none;
+}
+
+bool gameKey(uint16_t code) {
+    const std::optional<KeyAction> action = keyAction(code);
+    return action && !windowAction(*action);
 }
 
 bool FullScreenRequests::toggle() {

@@ -2,16 +2,16 @@
 // What the window does on its own keys: mute, screenshot, full screen.
 #include <cstdint>
 
-namespace pellmoor {
+#include "app/Keys.h"
 
-// Read by place on the keyboard, like the game's keys.
-namespace key {
-inline constexpr uint16_t escape = 1, m = 50, f12 = 88;
-}  // namespace key
+namespace pellmoor {
 
 enum class WindowCommand { none, toggleMute, screenshot, leaveFullScreen };
 // Esc only means something in full screen; the artist views have no sound to mute.
 WindowCommand windowCommand(uint16_t code, bool fullScreen, bool artPreview);
+// The game reads the key: it is not passed on to the window's own key handling (focus
+// moves, mnemonics) once the game has taken it.
+bool gameKey(uint16_t code);
 
 // How long the notice after a screenshot stays, in seconds.
 inline constexpr int noticeSeconds = 2;

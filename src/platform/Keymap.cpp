@@ -5,9 +5,6 @@
 namespace pellmoor {
 namespace {
 
-// xkbcommon numbers keys as the X server does: evdev code + 8.
-constexpr uint32_t evdevOffset = 8;
-
 struct ContextRelease {
     void operator()(xkb_context* context) const { xkb_context_unref(context); }
 };

@@ -12,6 +12,12 @@
 
 namespace pellmoor {
 
+// The X server, xkbcommon and the toolkit number keys as evdev code + 8.
+inline constexpr uint32_t evdevOffset = 8;
+constexpr uint16_t evdevCode(uint32_t hardwareKeycode) {
+    return static_cast<uint16_t>(hardwareKeycode - evdevOffset);
+}
+
 // A keymap compiled on its own, without a display: what the self-check needs to read a
 // named layout such as "us", "ua(winkeys)" or "ua(macOS)".
 class Keymap {

@@ -3,13 +3,9 @@
 namespace pellmoor {
 namespace {
 
-// Physical positions of the US keys W, A, S, D, E, T, N and M as evdev codes.
-constexpr uint32_t keyW = 17, keyA = 30, keyS = 31, keyD = 32, keyE = 18, keyT = 20, keyN = 49,
-                   keyM = 50;
-
-std::string label(const ShortcutLabels::KeyText& keyText, uint32_t code, const char* fallback) {
-    std::optional<std::string> text = keyText(code);
-    if (!text || text->empty()) return fallback;
+std::string label(const ShortcutLabels::KeyText& keyText, const InputBinding& key) {
+    std::optional<std::string> text = keyText(key.code);
+    if (!text || text->empty()) return std::string(key.fallbackLabel);
     return std::move(*text);
 }
 
@@ -17,12 +13,14 @@ std::string label(const ShortcutLabels::KeyText& keyText, uint32_t code, const c
 
 ShortcutLabels ShortcutLabels::fromKeyTexts(const KeyText& keyText) {
     return {
-        .movement = label(keyText, keyW, "W") + label(keyText, keyA, "A") +
-                    label(keyText, keyS, "S") + label(keyText, keyD, "D"),
-        .interaction = label(keyText, keyE, "E"),
-        .waitHour = label(keyText, keyT, "T"),
-        .waitDay = label(keyText, keyN, "N"),
-        .mute = label(keyText, keyM, "M"),
+        .movement = label(keyText, namedKey(KeyAction::walkUp)) +
+                    label(keyText, namedKey(KeyAction::walkLeft)) +
+                    label(keyText, namedKey(KeyAction::walkDown)) +
+                    label(keyText, namedKey(KeyAction::walkRight)),
+        .interaction = label(keyText, namedKey(KeyAction::use)),
+        .waitHour = label(keyText, namedKey(KeyAction::waitHour)),
+        .waitDay = label(keyText, namedKey(KeyAction::waitDay)),
+        .mute = label(keyText, namedKey(KeyAction::mute)),
     };
 }
 

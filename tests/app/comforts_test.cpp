@@ -37,6 +37,21 @@ TEST(WindowKeys, EscOnlyLeavesFullScreenAndMuteNeedsTheValley) {
     }
 }
 
+TEST(WindowKeys, TheGameKeepsItsOwnKeysAndPassesTheRestOn) {
+    const struct {
+        uint16_t code;
+        bool game;
+    } cases[] = {
+        {key::w, true},      {key::a, true},     {key::s, true},      {key::d, true},
+        {key::up, true},     {key::down, true},  {key::left, true},   {key::right, true},
+        {key::e, true},      {key::t, true},     {key::n, true},      {key::one, true},
+        {key::two, true},    {key::three, true}, {key::space, true},  {key::escape, false},
+        {key::m, false},     {key::f12, false},  {key::leftShift, false}, {key::rightShift, false},
+        {15, false},  // Tab moves the focus as usual
+    };
+    for (const auto& c : cases) EXPECT_EQ(gameKey(c.code), c.game) << c.code;
+}
+
 TEST(ControlsSheet, KeepsItsFourLinesWordForWordAndAddsTheNewKeysAfter) {
     const ShortcutLabels ukrainian{.movement = "ЦФІВ", .interaction = "У", .waitHour = "Е",
                                    .waitDay = "Т", .mute = "Ь"};
@@ -152,7 +167,7 @@ TEST(PointerFeedback, HandOverWhatAClickWouldUseOrWalkUpTo) {
         hands += *hand;
         const PellmoorLine before = game.state.message;
         game.mouse(point, viewport, 1, MousePhase::leftDown);
-        const bool clickAnswered = game.state.message != before || game.approachTarget == object;
+        const bool clickAnswered = game.state.message != before || game.approachTarget() == object;
         EXPECT_EQ(*hand, clickAnswered) << static_cast<int>(object);
     }
     // The hearth beside the start and the stone gate in sight at least.

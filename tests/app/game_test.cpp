@@ -56,51 +56,60 @@ TEST_F(GameFixture, NewGameStartsAtFourInTheAfternoonOfAutumnBesideTheHearth) {
     EXPECT_EQ(game.state.message, PellmoorLine::arrival);
     EXPECT_EQ(game.camera.center, Camera::project({4, 9}, World::elevation({4, 9})));
     EXPECT_EQ(game.camera.viewport.size, PellmoorViewport::standardSize);
-    EXPECT_FALSE(game.exploration.visible.empty());
-    EXPECT_FALSE(game.artPreview.has_value());
+    EXPECT_FALSE(game.exploration().visible.empty());
+    EXPECT_EQ(game.artistView(), nullptr);
     game.updateHUD();
-    EXPECT_EQ(game.texts.hud, "Year 1  ·  Autumn 5  ·  16:00");
-    EXPECT_EQ(game.texts.caption, text(PellmoorLine::arrival, PellmoorLanguage::english));
-    EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+    EXPECT_EQ(game.texts().hud, "Year 1  ·  Autumn 5  ·  16:00");
+    EXPECT_EQ(game.texts().caption, text(PellmoorLine::arrival, PellmoorLanguage::english));
+    EXPECT_EQ(game.texts().actionPrompt, "[E] Warm yourself");
 }
 
 TEST_F(GameFixture, PreviewModesStartWithTheirStudies) {
     Game art = make(true, false);
-    ASSERT_TRUE(art.artPreview.has_value());
-    EXPECT_FALSE(art.artPreview->scaleStudy.has_value());
-    EXPECT_EQ(art.artPreview->stage, GrowthStage::mature);
-    EXPECT_EQ(art.artPreview->lighting, PreviewLighting::daylight);
-    EXPECT_TRUE(art.artPreview->playing);
+    ASSERT_NE(art.artistView(), nullptr);
+    const ArtPreview& growth = art.artistView()->preview();
+    EXPECT_FALSE(growth.scaleStudy.has_value());
+    EXPECT_EQ(growth.stage, GrowthStage::mature);
+    EXPECT_EQ(growth.lighting, PreviewLighting::daylight);
+    EXPECT_TRUE(growth.playing);
     Game scale = make(true, true);
-    ASSERT_TRUE(scale.artPreview && scale.artPreview->scaleStudy);
-    EXPECT_EQ(scale.artPreview->scaleStudy->player, (float2{133, 133}));
+    ASSERT_TRUE(scale.artistView() && scale.artistView()->preview().scaleStudy);
+    EXPECT_EQ(scale.artistView()->preview().scaleStudy->player, (float2{133, 133}));
     scale.updateHUD();
-    EXPECT_EQ(scale.texts.hud, scaleStudyText);
+    EXPECT_EQ(scale.texts().hud, scaleStudyText);
     art.updateHUD();
-    EXPECT_EQ(art.texts.hud, art.artPreview->status() + std::string(artPreviewKeys));
+    EXPECT_EQ(art.texts().hud, growth.status() + std::string(artPreviewKeys));
 }
 
 // Keyboard, world mode
 
 TEST_F(GameFixture, MovementKeysHoldAndCancelAnyMouseWalk) {
     Game game = make();
-    game.route = {{5, 9}, {6, 9}};
-    game.approachTarget = WorldInteraction::portal;
-    game.guidingMouse = true;
+    const PellmoorViewport viewport = PellmoorViewport::standard();
+    // A walk up to an object out of reach...
+    game.mouse(game.camera.screen(cellOf(WorldInteraction::portal)), viewport, 1, MousePhase::leftDown);
+    ASSERT_TRUE(game.approachTarget());
+    ASSERT_FALSE(game.route.empty());
     game.input(press(key::w));
-    EXPECT_EQ(game.held, (std::set<uint16_t>{key::w}));
+    EXPECT_EQ(game.held(), (std::set<uint16_t>{key::w}));
     EXPECT_TRUE(game.route.empty());
-    EXPECT_FALSE(game.approachTarget);
-    EXPECT_FALSE(game.guidingMouse);
+    EXPECT_FALSE(game.approachTarget());
+    game.input(release(key::w));
+    // ...and a walk the pointer steers.
+    game.mouse(game.camera.screen(Cell{4, 8}), viewport, 1, MousePhase::leftDown);
+    ASSERT_TRUE(game.guidingMouse());
+    game.input(press(key::w));
+    EXPECT_FALSE(game.guidingMouse());
+    EXPECT_TRUE(game.route.empty());
     game.route = {{5, 9}};
     game.input(again(key::w));
-    EXPECT_EQ(game.held.size(), 1u);
+    EXPECT_EQ(game.held().size(), 1u);
     EXPECT_TRUE(game.route.empty());
     game.input(press(key::down));
     game.input(release(key::w));
-    EXPECT_EQ(game.held, (std::set<uint16_t>{key::down}));
+    EXPECT_EQ(game.held(), (std::set<uint16_t>{key::down}));
     game.input(release(key::a));  // never pressed
-    EXPECT_EQ(game.held, (std::set<uint16_t>{key::down}));
+    EXPECT_EQ(game.held(), (std::set<uint16_t>{key::down}));
 }
 
 struct WaitCase {
@@ -148,16 +157,16 @@ TEST_F(GameFixture, HourWaitAtHalfPastElevenCrossesIntoTheNextDay) {
 TEST_F(GameFixture, EveryKeyEventCarriesShiftAndFreshPressesRefreshTheHud) {
     Game game = make();
     game.input(press(key::d, true));
-    EXPECT_TRUE(game.usingShift);
+    EXPECT_TRUE(game.usingShift());
     game.input(release(key::d));
-    EXPECT_FALSE(game.usingShift);
-    const uint64_t before = game.texts.revision;
+    EXPECT_FALSE(game.usingShift());
+    const uint64_t before = game.texts().revision;
     game.input(press(key::space));
-    EXPECT_EQ(game.texts.revision, before + 1);
+    EXPECT_EQ(game.texts().revision, before + 1);
     game.input(again(key::space));
     game.input(release(key::space));
     game.input(press(key::w));
-    EXPECT_EQ(game.texts.revision, before + 1);
+    EXPECT_EQ(game.texts().revision, before + 1);
 }
 
 TEST_F(GameFixture, InteractKeyUsesTheObjectInReachOncePerPress) {
@@ -176,19 +185,19 @@ TEST_F(GameFixture, InteractKeyUsesTheObjectInReachOncePerPress) {
     game.input(press(key::e));
     EXPECT_EQ(game.state.message, PellmoorLine::sluiceAlreadyOpen);
     game.updateHUD();
-    EXPECT_EQ(game.texts.actionPrompt, "[E] Inspect the sluice");
+    EXPECT_EQ(game.texts().actionPrompt, "[E] Inspect the sluice");
 
     // Nowhere near anything: only the HUD is refreshed.
     game.world.position = at(openGround(2));
     ASSERT_FALSE(game.world.nearbyInteraction());
     const double shown = game.state.captionStarted;
-    const uint64_t revision = game.texts.revision;
+    const uint64_t revision = game.texts().revision;
     seconds += 5;
     game.input(press(key::e));
     EXPECT_EQ(game.state.message, PellmoorLine::sluiceAlreadyOpen);
     EXPECT_EQ(game.state.captionStarted, shown);
-    EXPECT_EQ(game.texts.revision, revision + 1);
-    EXPECT_EQ(game.texts.actionPrompt, "");
+    EXPECT_EQ(game.texts().revision, revision + 1);
+    EXPECT_EQ(game.texts().actionPrompt, "");
 }
 
 // Keyboard, artist views
@@ -217,27 +226,26 @@ class GamePreviewKeys : public GameFixture, public testing::WithParamInterface<P
 
 TEST_P(GamePreviewKeys, KeysDriveTheStudy) {
     const PreviewKeyCase& c = GetParam();
-    Game game = make(true, c.scale);
     ArtPreview start = c.start;
-    start.scaleStudy = game.artPreview->scaleStudy;
-    game.artPreview = start;
-    const uint64_t revision = game.texts.revision;
+    if (c.scale) start.scaleStudy = ScalePreview{};
+    Game game(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
+    const uint64_t revision = game.texts().revision;
     seconds += 2;
     for (uint16_t code : c.presses) {
         game.input(press(code));
         game.input(again(code));  // repeats never count
         game.input(release(code));
     }
-    const ArtPreview& p = *game.artPreview;
+    const ArtPreview& p = game.artistView()->preview();
     EXPECT_EQ(p.stage, c.expected.stage);
     EXPECT_EQ(p.lighting, c.expected.lighting);
     EXPECT_EQ(p.frame, c.expected.frame);
     EXPECT_EQ(p.playing, c.expected.playing);
     EXPECT_EQ(p.elapsed, c.expected.elapsed);
-    EXPECT_EQ(game.texts.revision > revision, c.hudRefreshed);
-    EXPECT_EQ(game.previewTick == seconds, c.hudRefreshed);
-    EXPECT_TRUE(game.held.empty());
-    EXPECT_FALSE(game.usingShift);
+    EXPECT_EQ(game.texts().revision > revision, c.hudRefreshed);
+    EXPECT_EQ(game.artistView()->tick() == seconds, c.hudRefreshed);
+    EXPECT_TRUE(game.artistView()->held().empty());
+    EXPECT_FALSE(game.usingShift());
 }
 
 using GS = GrowthStage;
@@ -272,16 +280,16 @@ TEST_F(GameFixture, ScaleStudyWalksByHeldKeysInScreenDirections) {
     Game game = make(true, true);
     game.input(press(key::right));
     game.input(press(key::d));
-    EXPECT_EQ(game.held, (std::set<uint16_t>{key::d, key::right}));
-    const float2 before = game.artPreview->scaleStudy->player;
+    EXPECT_EQ(game.artistView()->held(), (std::set<uint16_t>{key::d, key::right}));
+    const float2 before = game.artistView()->preview().scaleStudy->player;
     seconds += 0.03;
     game.draw(1080, 612);
-    const float2 after = game.artPreview->scaleStudy->player;
+    const float2 after = game.artistView()->preview().scaleStudy->player;
     EXPECT_GT(after.x, before.x);  // to the right of the screen
     EXPECT_EQ(after.y, before.y);
     game.input(release(key::right));
     game.input(release(key::d));
-    EXPECT_TRUE(game.held.empty());
+    EXPECT_TRUE(game.artistView()->held().empty());
 }
 
 // Frame tick
@@ -299,11 +307,11 @@ TEST_F(GameFixture, WorldFramesAdvanceTheClockMoveAndDraw) {
         game.draw(1080, 612);
     }
     EXPECT_EQ(game.world.minute, 6724);
-    EXPECT_EQ(game.frame, 10);
+    EXPECT_EQ(game.frame(), 10);
     EXPECT_EQ(followed, 10);
     EXPECT_EQ(game.camera.viewport.size, (float2{360, 204}));
-    EXPECT_FALSE(game.scene.vertices.empty());
-    EXPECT_EQ(game.texts.hud, "Year 1  ·  Autumn 5  ·  16:04");
+    EXPECT_FALSE(game.scene().vertices.empty());
+    EXPECT_EQ(game.texts().hud, "Year 1  ·  Autumn 5  ·  16:04");
     game.draw(1920, 1080);
     EXPECT_EQ(game.camera.viewport.size, (float2{640, 360}));
     game.draw(2, 0);
@@ -311,26 +319,40 @@ TEST_F(GameFixture, WorldFramesAdvanceTheClockMoveAndDraw) {
 }
 
 TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
-    Game game = make(true, false);
     int followed = 0;
+    const auto open = [&](ArtPreview start) {
+        return Game(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
+    };
+    ArtPreview start;
+    start.frame = 40;
+    Game game = open(start);
     game.followWorld = [&](const World&) { ++followed; };
-    game.artPreview->frame = 40;
     seconds += 1.0;
     game.draw(1080, 612);
-    EXPECT_EQ(game.artPreview->frame, 4);
-    EXPECT_NE(game.texts.hud.find("4"), std::string::npos);
-    EXPECT_FALSE(game.scene.vertices.empty());
+    EXPECT_EQ(game.artistView()->preview().frame, 4);
+    EXPECT_NE(game.texts().hud.find("4"), std::string::npos);
+    EXPECT_FALSE(game.scene().vertices.empty());
+    // The study's one label, at the study's own place for the view's width.
+    EXPECT_EQ(game.layout().hud, previewHudFrame(1080));
+    EXPECT_FALSE(game.layout().actionPrompt);
     const float2 viewport = game.camera.viewport.size;
-    game.artPreview->playing = false;
-    game.artPreview->elapsed = 0.03;
+    // Paused part way into frame 4.
+    start.frame = 4;
+    start.playing = false;
+    start.elapsed = 0.03;
+    Game paused = open(start);
+    paused.followWorld = [&](const World&) { ++followed; };
     seconds += 1.0;
-    game.draw(500, 500);
-    EXPECT_EQ(game.artPreview->frame, 4);
-    EXPECT_EQ(game.artPreview->elapsed, 0.03);
-    EXPECT_EQ(game.world.minute, 6720);
-    EXPECT_EQ(game.frame, 0);
-    EXPECT_EQ(game.world.position, World::startPosition);
-    EXPECT_EQ(game.camera.viewport.size, viewport);
+    paused.draw(500, 500);
+    EXPECT_EQ(paused.artistView()->preview().frame, 4);
+    EXPECT_EQ(paused.artistView()->preview().elapsed, 0.03);
+    EXPECT_EQ(paused.layout().hud, previewHudFrame(500));
+    for (const Game* study : {&game, &paused}) {
+        EXPECT_EQ(study->world.minute, 6720);
+        EXPECT_EQ(study->frame(), 0);
+        EXPECT_EQ(study->world.position, World::startPosition);
+        EXPECT_EQ(study->camera.viewport.size, viewport);
+    }
     EXPECT_EQ(followed, 0);
 }
 
@@ -359,17 +381,18 @@ TEST_F(GameFixture, ClockGoingBackOrReadingGarbageLeavesTheWorldAndTheStudyStill
     EXPECT_EQ(game.world.minute, before.minute + 3);
     EXPECT_NE(game.world.position, before.position);
 
-    Game study = make(true, false);
-    study.artPreview->frame = 10;
+    ArtPreview start;
+    start.frame = 10;
+    Game study(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
     const double back = seconds - 5;
     for (double reading : {back, std::nan(""), std::numeric_limits<double>::infinity()}) {
         seconds = reading;
         study.draw(1080, 612);
-        EXPECT_EQ(study.artPreview->frame, 10) << reading;
+        EXPECT_EQ(study.artistView()->preview().frame, 10) << reading;
     }
     seconds = back + 0.5;
     study.draw(1080, 612);
-    EXPECT_EQ(study.artPreview->frame, 16);
+    EXPECT_EQ(study.artistView()->preview().frame, 16);
 }
 
 // Movement
@@ -388,14 +411,19 @@ class GameSpeeds : public GameFixture, public testing::WithParamInterface<SpeedC
 TEST_P(GameSpeeds, RoutesAreWalkedAtTheirSpeedWithLongFramesClamped) {
     const SpeedCase& c = GetParam();
     Game game = make();
+    if (c.shift) game.input({.code = key::leftShift, .down = true, .shift = true});
+    if (c.running) {
+        // A double click where no cell is: the next walk runs.
+        const PellmoorViewport viewport = PellmoorViewport::standard();
+        game.mouse({-5000, -5000}, viewport, 2, MousePhase::leftDown);
+        game.mouse({-5000, -5000}, viewport, 2, MousePhase::leftUp);
+    }
     game.world.position = {4, 20};
     game.route = {{40, 20}};  // routes are trusted as given
-    game.usingShift = c.shift;
-    game.running = c.running;
     walk(game, c.frames, c.frameSeconds);
     EXPECT_NEAR(game.world.position.x - 4, c.cells, 1e-3);
     EXPECT_EQ(game.world.position.y, 20);
-    EXPECT_EQ(game.sprinting, c.shift || c.running);
+    EXPECT_EQ(game.sprinting(), c.shift || c.running);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -418,7 +446,7 @@ TEST_F(GameFixture, RoutePassesSeveralWayPointsInOneStepAndStops) {
     walk(game, 10, 0.05);
     EXPECT_TRUE(game.route.empty());
     EXPECT_EQ(game.world.position, (float2{4.1f, 20.3f}));
-    EXPECT_EQ(game.stride, 0);  // standing again
+    EXPECT_EQ(game.stride(), 0);  // standing again
 }
 
 TEST_F(GameFixture, KeyWalkGoesTheKeysWayAtWalkingSpeed) {
@@ -431,18 +459,18 @@ TEST_F(GameFixture, KeyWalkGoesTheKeysWayAtWalkingSpeed) {
     // D points along cell (+1, -1): to the right of the screen.
     EXPECT_NEAR(delta.x, 2.5f / 3 / std::sqrt(2.0f), 1e-3);
     EXPECT_NEAR(delta.y, -2.5f / 3 / std::sqrt(2.0f), 1e-3);
-    EXPECT_EQ(game.facing, 1);
-    EXPECT_FALSE(game.sprinting);
+    EXPECT_EQ(game.facing(), 1);
+    EXPECT_FALSE(game.sprinting());
     game.input(press(key::a, true));
     game.input(release(key::d, true));
     walk(game, 1);
-    EXPECT_EQ(game.facing, -1);
-    EXPECT_TRUE(game.sprinting);
+    EXPECT_EQ(game.facing(), -1);
+    EXPECT_TRUE(game.sprinting());
     // Straight up the screen keeps the facing.
     game.input(release(key::a));
     game.input(press(key::w));
     walk(game, 5);
-    EXPECT_EQ(game.facing, -1);
+    EXPECT_EQ(game.facing(), -1);
 }
 
 TEST_F(GameFixture, OppositeKeysCancelUntilOneIsReleased) {
@@ -454,7 +482,7 @@ TEST_F(GameFixture, OppositeKeysCancelUntilOneIsReleased) {
     game.input(press(key::s));
     walk(game, 30);
     EXPECT_EQ(game.world.position, at(open));
-    EXPECT_EQ(game.stride, 0);
+    EXPECT_EQ(game.stride(), 0);
     game.input(release(key::s));
     walk(game, 6);
     EXPECT_LT(game.world.position.x, at(open).x);
@@ -485,14 +513,14 @@ TEST_F(GameFixture, StrideCountsFourPerCellAndResetsWhenStanding) {
     game.world.position = {4, 20};
     game.route = {{40, 20}};
     walk(game, 1, 0.05);
-    EXPECT_FLOAT_EQ(game.stride, 0.5f);
+    EXPECT_FLOAT_EQ(game.stride(), 0.5f);
     walk(game, 1, 0.05);
-    EXPECT_FLOAT_EQ(game.stride, 1.0f);
+    EXPECT_FLOAT_EQ(game.stride(), 1.0f);
     walk(game, 7, 0.05);  // 1.125 cells on: wraps past 4
-    EXPECT_NEAR(game.stride, 0.5f, 1e-4);
+    EXPECT_NEAR(game.stride(), 0.5f, 1e-4);
     game.route.clear();
     walk(game, 1);
-    EXPECT_EQ(game.stride, 0);
+    EXPECT_EQ(game.stride(), 0);
 }
 
 TEST_F(GameFixture, CameraEasesASixthOfTheGapPerFrame) {
@@ -514,8 +542,8 @@ TEST_F(GameFixture, RevealFollowsThePlayerAndHaresLiveEveryStep) {
     ASSERT_TRUE(World::walkable(far));
     game.world.position = at(far);
     walk(game, 80, 0.05);
-    EXPECT_TRUE(game.exploration.seen.contains(far));
-    EXPECT_EQ(game.exploration.lastCenter, far);
+    EXPECT_TRUE(game.exploration().seen.contains(far));
+    EXPECT_EQ(game.exploration().lastCenter, far);
     EXPECT_NE(game.world.hares, hares);
 }
 
@@ -525,17 +553,17 @@ TEST_F(GameFixture, WalkingAwayHidesThePrompt) {
     game.updateHUD();
     seconds += 1.0 / 60;
     game.draw(1080, 612);
-    ASSERT_TRUE(game.layout.actionPrompt);
-    const uint64_t revision = game.texts.revision;
+    ASSERT_TRUE(game.layout().actionPrompt);
+    const uint64_t revision = game.texts().revision;
     game.route = {{4, 6}};  // up the valley, away from the hearth
     for (int i = 0; i < 60 && game.world.player().y > 7; ++i) {
         seconds += 1.0 / 60;
         game.draw(1080, 612);
     }
     ASSERT_EQ(game.world.player(), (Cell{4, 7}));
-    EXPECT_GT(game.texts.revision, revision);
-    EXPECT_EQ(game.texts.actionPrompt, "");
-    EXPECT_FALSE(game.layout.actionPrompt);
+    EXPECT_GT(game.texts().revision, revision);
+    EXPECT_EQ(game.texts().actionPrompt, "");
+    EXPECT_FALSE(game.layout().actionPrompt);
 }
 
 TEST_F(GameFixture, LayoutPlacesLabelsByTheirMeasuredWidths) {
@@ -543,12 +571,12 @@ TEST_F(GameFixture, LayoutPlacesLabelsByTheirMeasuredWidths) {
     game.contentWidth = [](HudLabel label) { return label == HudLabel::caption ? 700.0f : 100.0f; };
     game.updateHUD();
     game.layoutHUD(1080, 612, seconds + 12.5);
-    EXPECT_EQ(game.layout.hud, hudFrame(1080, 612));
-    EXPECT_EQ(game.layout.caption, captionFrame(1080, 700));
-    EXPECT_FLOAT_EQ(game.layout.captionAlpha, 0.5f);
+    EXPECT_EQ(game.layout().hud, hudFrame(1080, 612));
+    EXPECT_EQ(game.layout().caption, captionFrame(1080, 700));
+    EXPECT_FLOAT_EQ(game.layout().captionAlpha, 0.5f);
     const float2 s = game.camera.screen(cellOf(WorldInteraction::hearth));
-    ASSERT_TRUE(game.layout.actionPrompt);
-    EXPECT_EQ(*game.layout.actionPrompt, promptFrame(1080, 612, {3 * s.x, 3 * s.y}, 100));
+    ASSERT_TRUE(game.layout().actionPrompt);
+    EXPECT_EQ(*game.layout().actionPrompt, promptFrame(1080, 612, {3 * s.x, 3 * s.y}, 100));
 }
 
 // Pointer
@@ -558,12 +586,12 @@ TEST_F(GameFixture, ClickOnOpenGroundWalksThereAndDoubleClickRuns) {
     const PellmoorViewport viewport = PellmoorViewport::standard();
     // A visible walkable cell a few steps from the player, with no object on it.
     std::optional<Cell> goal;
-    for (Cell c : game.exploration.visible) {
+    for (Cell c : game.exploration().visible) {
         const int64_t d = std::abs(c.x - 4) + std::abs(c.y - 9);
         const float2 p = game.camera.screen(c);
-        if (d >= 3 && d <= 5 && World::walkable(c) && !game.camera.interaction(p, game.exploration.seen) &&
-            game.camera.pick(p, game.exploration.visible) == c &&
-            !game.exploration.route(game.world.player(), c).empty()) {
+        if (d >= 3 && d <= 5 && World::walkable(c) && !game.camera.interaction(p, game.exploration().seen) &&
+            game.camera.pick(p, game.exploration().visible) == c &&
+            !game.exploration().route(game.world.player(), c).empty()) {
             goal = c;
             break;
         }
@@ -571,12 +599,12 @@ TEST_F(GameFixture, ClickOnOpenGroundWalksThereAndDoubleClickRuns) {
     ASSERT_TRUE(goal);
     const float2 point = game.camera.screen(*goal);
     game.mouse(point, viewport, 1, MousePhase::leftDown);
-    EXPECT_TRUE(game.guidingMouse);
-    EXPECT_FALSE(game.running);
-    EXPECT_EQ(game.lastTarget, goal);
+    EXPECT_TRUE(game.guidingMouse());
+    EXPECT_FALSE(game.running());
+    EXPECT_EQ(game.lastTarget(), goal);
     EXPECT_FALSE(game.route.empty());
     game.mouse(point, viewport, 1, MousePhase::leftUp);
-    EXPECT_FALSE(game.guidingMouse);
+    EXPECT_FALSE(game.guidingMouse());
     walk(game, 240);
     EXPECT_EQ(game.world.player(), *goal);
     EXPECT_TRUE(game.route.empty());
@@ -585,10 +613,10 @@ TEST_F(GameFixture, ClickOnOpenGroundWalksThereAndDoubleClickRuns) {
     const float2 home = game.camera.screen(Cell{4, 9});
     game.mouse(home, viewport, 1, MousePhase::leftDown);
     game.mouse(home, viewport, 2, MousePhase::leftDown);
-    EXPECT_TRUE(game.running);
+    EXPECT_TRUE(game.running());
     game.mouse(home, viewport, 2, MousePhase::leftUp);
     walk(game, 3);
-    EXPECT_TRUE(game.sprinting);
+    EXPECT_TRUE(game.sprinting());
 }
 
 TEST_F(GameFixture, SteeringReAimsOnlyWhenThePointersCellChanges) {
@@ -596,7 +624,7 @@ TEST_F(GameFixture, SteeringReAimsOnlyWhenThePointersCellChanges) {
     const PellmoorViewport viewport = PellmoorViewport::standard();
     const float2 here = game.camera.screen(Cell{4, 8});
     game.mouse(here, viewport, 1, MousePhase::leftDown);
-    ASSERT_EQ(game.lastTarget, (Cell{4, 8}));
+    ASSERT_EQ(game.lastTarget(), (Cell{4, 8}));
     game.route = {{9, 9}};  // a marker: no re-route must replace it
     game.mouse(here + float2{1, 0}, viewport, 1, MousePhase::leftDragged);
     EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
@@ -607,11 +635,11 @@ TEST_F(GameFixture, SteeringReAimsOnlyWhenThePointersCellChanges) {
     game.route = {{9, 9}};
     game.mouse({-5000, -5000}, viewport, 1, MousePhase::leftDragged);
     EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
-    EXPECT_EQ(game.mousePoint, (float2{-5000, -5000}));
+    EXPECT_EQ(game.mousePoint(), (float2{-5000, -5000}));
     game.mouse({-5000, -5000}, viewport, 3, MousePhase::leftDown);
     EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
-    EXPECT_TRUE(game.running);
-    EXPECT_FALSE(game.lastTarget);
+    EXPECT_TRUE(game.running());
+    EXPECT_FALSE(game.lastTarget());
     // Dragging without a press steers nothing.
     game.mouse(here, viewport, 1, MousePhase::leftUp);
     game.mouse(game.camera.screen(Cell{5, 9}), viewport, 1, MousePhase::leftDragged);
@@ -625,14 +653,14 @@ TEST_F(GameFixture, ClickOnAnObjectUsesItInReachOrWalksUpToIt) {
     game.mouse(game.camera.screen(cellOf(WorldInteraction::hearth)), viewport, 1, MousePhase::leftDown);
     EXPECT_EQ(game.state.message, PellmoorLine::hearthWarmth);
     EXPECT_EQ(game.world.position, World::startPosition);
-    EXPECT_FALSE(game.guidingMouse);
+    EXPECT_FALSE(game.guidingMouse());
 
     // The portal is out of reach: an approach, used once on arrival.
-    ASSERT_TRUE(game.exploration.seen.contains(cellOf(WorldInteraction::portal)));
+    ASSERT_TRUE(game.exploration().seen.contains(cellOf(WorldInteraction::portal)));
     game.mouse(game.camera.screen(cellOf(WorldInteraction::portal)), viewport, 1, MousePhase::leftDown);
-    EXPECT_EQ(game.approachTarget, WorldInteraction::portal);
+    EXPECT_EQ(game.approachTarget(), WorldInteraction::portal);
     EXPECT_FALSE(game.route.empty());
-    EXPECT_FALSE(game.guidingMouse);
+    EXPECT_FALSE(game.guidingMouse());
     EXPECT_EQ(game.state.message, PellmoorLine::hearthWarmth);
     int uses = 0;
     for (int i = 0; i < 600 && uses == 0; ++i) {
@@ -641,7 +669,7 @@ TEST_F(GameFixture, ClickOnAnObjectUsesItInReachOrWalksUpToIt) {
     }
     ASSERT_EQ(uses, 1);
     EXPECT_TRUE(isInReach(WorldInteraction::portal, game.world.player()));
-    EXPECT_FALSE(game.approachTarget);
+    EXPECT_FALSE(game.approachTarget());
     EXPECT_TRUE(game.route.empty());
     const double used = game.state.captionStarted;
     walk(game, 30);
@@ -653,14 +681,14 @@ TEST_F(GameFixture, FocusLossAndPreviewsLeaveNothingSteering) {
     game.input(press(key::w, true));
     game.mouse(game.camera.screen(Cell{4, 8}), PellmoorViewport::standard(), 1, MousePhase::leftDown);
     game.focusLost();
-    EXPECT_TRUE(game.held.empty());
-    EXPECT_FALSE(game.usingShift);
-    EXPECT_FALSE(game.guidingMouse);
+    EXPECT_TRUE(game.held().empty());
+    EXPECT_FALSE(game.usingShift());
+    EXPECT_FALSE(game.guidingMouse());
 
     Game art = make(true, false);
     art.mouse(art.camera.screen(Cell{4, 8}), {{100, 100}}, 2, MousePhase::leftDown);
-    EXPECT_FALSE(art.guidingMouse);
-    EXPECT_FALSE(art.running);
+    EXPECT_FALSE(art.guidingMouse());
+    EXPECT_FALSE(art.running());
     EXPECT_EQ(art.camera.viewport.size, PellmoorViewport::standardSize);
 }
 
@@ -680,9 +708,9 @@ TEST_F(GameFixture, ChoosingALanguageStoresItAndRewritesTheLabels) {
     seconds += 3;
     EXPECT_TRUE(game.selectLanguage("uk"));
     EXPECT_EQ(stored(), "uk");
-    EXPECT_EQ(game.texts.hud, "Рік 1  ·  Осінь 5  ·  16:00");
-    EXPECT_EQ(game.texts.caption, text(PellmoorLine::arrival, PellmoorLanguage::ukrainian));
-    EXPECT_EQ(game.texts.actionPrompt, "[E] Зігрітися біля вогню");
+    EXPECT_EQ(game.texts().hud, "Рік 1  ·  Осінь 5  ·  16:00");
+    EXPECT_EQ(game.texts().caption, text(PellmoorLine::arrival, PellmoorLanguage::ukrainian));
+    EXPECT_EQ(game.texts().actionPrompt, "[E] Зігрітися біля вогню");
     EXPECT_EQ(game.state.captionStarted, shown);
     EXPECT_EQ(game.controlsText(), controls(PellmoorLanguage::ukrainian, ShortcutLabels::fallback()));
     EXPECT_TRUE(game.selectLanguage("en"));

@@ -36,12 +36,12 @@ TEST_F(PlayedPad, APlayStationPadWalksUsesTheHearthAndStopsWhenUnplugged) {
     VirtualPad pad(0x054c, 0x09cc);
     frame();
     game.updateHUD();
-    EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself") << "plugging in is no use yet";
+    EXPECT_EQ(game.texts().actionPrompt, "[E] Warm yourself") << "plugging in is no use yet";
 
     pad.button(SDL_CONTROLLER_BUTTON_A, true);
     frame();
     EXPECT_EQ(game.state.message, PellmoorLine::hearthWarmth);
-    EXPECT_EQ(game.texts.actionPrompt, "[✕] Warm yourself");
+    EXPECT_EQ(game.texts().actionPrompt, "[✕] Warm yourself");
     pad.button(SDL_CONTROLLER_BUTTON_A, false);
 
     // Down the screen, running.
@@ -51,14 +51,14 @@ TEST_F(PlayedPad, APlayStationPadWalksUsesTheHearthAndStopsWhenUnplugged) {
     for (int i = 0; i < 10; ++i) frame();
     const float2 moved = game.world.position - start;
     EXPECT_GT(moved.x + moved.y, 0);
-    EXPECT_TRUE(game.sprinting);
+    EXPECT_TRUE(game.sprinting());
 
     pad.unplug();
     frame();
     const float2 stopped = game.world.position;
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(game.world.position, stopped);
-    EXPECT_FALSE(game.sprinting);
+    EXPECT_FALSE(game.sprinting());
     EXPECT_EQ(log.str(), "");
 }
 

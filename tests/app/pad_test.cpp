@@ -104,10 +104,10 @@ TEST_F(PadFixture, BHeldRunsAsShiftDoes) {
     const float2 ran = keyWalk({key::d}, true, 20);
     EXPECT_NEAR(game.world.position.x, ran.x, 1e-4);
     EXPECT_NEAR(game.world.position.y, ran.y, 1e-4);
-    EXPECT_TRUE(game.sprinting);
+    EXPECT_TRUE(game.sprinting());
     game.pad(release(PadButton::east));
     walk(game, 1);
-    EXPECT_FALSE(game.sprinting);
+    EXPECT_FALSE(game.sprinting());
 }
 
 TEST_F(PadFixture, PadWalkSlidesAlongAWallAndNeverEntersIt) {
@@ -131,13 +131,14 @@ TEST_F(PadFixture, PadWalkSlidesAlongAWallAndNeverEntersIt) {
 TEST_F(PadFixture, PointingCancelsAMouseWalkAndTheRouteWaitsWhileItPoints) {
     Game game = make();
     toOpenGround(game);
+    // The pointer held down over no cell steers the walk.
+    game.mouse({-5000, -5000}, PellmoorViewport::standard(), 1, MousePhase::leftDown);
     game.route = {{40, 40}};
-    game.guidingMouse = true;
     game.pad(stick(0.1f, 0.1f));
     EXPECT_FALSE(game.route.empty()) << "noise must not cancel the walk";
     game.pad(press(PadButton::up));
     EXPECT_TRUE(game.route.empty());
-    EXPECT_FALSE(game.guidingMouse);
+    EXPECT_FALSE(game.guidingMouse());
 }
 
 // The game starts beside the hearth, so A has something to use.
@@ -181,21 +182,21 @@ TEST_F(PadFixture, ThePromptNamesThePadsButtonUntilAKeyIsPressed) {
     for (const auto& c : cases) {
         Game game = make();
         game.updateHUD();
-        EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+        EXPECT_EQ(game.texts().actionPrompt, "[E] Warm yourself");
         // Stick noise is no use of the pad.
         game.pad({.kind = PadEvent::Kind::stick, .pad = firstPad, .family = c.family, .stick = {0.1f, 0}});
-        EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+        EXPECT_EQ(game.texts().actionPrompt, "[E] Warm yourself");
         game.pad({.kind = PadEvent::Kind::stick, .pad = firstPad, .family = c.family, .stick = {0, 0.9f}});
-        EXPECT_EQ(game.texts.actionPrompt, c.prompt);
+        EXPECT_EQ(game.texts().actionPrompt, c.prompt);
         game.pad(stick(0, 0));
         // Any key press, even a walking key that refreshes nothing else, gives the keys back.
         game.input({.code = key::w, .down = true});
-        EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+        EXPECT_EQ(game.texts().actionPrompt, "[E] Warm yourself");
         game.pad(press(PadButton::leftShoulder, c.family));
-        EXPECT_EQ(game.texts.actionPrompt, c.prompt);
+        EXPECT_EQ(game.texts().actionPrompt, c.prompt);
         // The window's own keys (mute, screenshot) say so without reaching the game's keys.
         game.keysInUse();
-        EXPECT_EQ(game.texts.actionPrompt, "[E] Warm yourself");
+        EXPECT_EQ(game.texts().actionPrompt, "[E] Warm yourself");
     }
 }
 
@@ -222,7 +223,7 @@ TEST_F(PadFixture, TheControlsSheetListsThePadLastOnceItIsUsed) {
 TEST_F(PadFixture, WhileTheSheetIsUpOnlyAOrBReachItAndCloseIt) {
     Game game = make();
     toOpenGround(game);
-    game.sheetShown = true;
+    game.setSheetShown(true);
     const int64_t minute = game.world.minute;
     EXPECT_EQ(game.pad(press(PadButton::west)), PadCommand::none);
     EXPECT_EQ(game.pad(press(PadButton::start)), PadCommand::none);
@@ -242,7 +243,7 @@ TEST_F(PadFixture, FocusLossStopsTheWalkAndAnUnfocusedPadIsIgnored) {
     game.pad(stick(1, 0));
     game.pad(press(PadButton::east));
     game.focusLost();
-    game.padFocus = false;
+    game.setPadFocus(false);
     float2 start = game.world.position;
     walk(game, 10);
     EXPECT_EQ(game.world.position, start);
@@ -256,13 +257,13 @@ TEST_F(PadFixture, FocusLossStopsTheWalkAndAnUnfocusedPadIsIgnored) {
     EXPECT_EQ(game.world.minute, minute);
 
     // Back in focus, the pad is heard again from its next move.
-    game.padFocus = true;
+    game.setPadFocus(true);
     walk(game, 10);
     EXPECT_EQ(game.world.position, start);
     game.pad(stick(0, 1));
     walk(game, 10);
     EXPECT_NE(game.world.position, start);
-    EXPECT_FALSE(game.sprinting) << "B was let go with the focus";
+    EXPECT_FALSE(game.sprinting()) << "B was let go with the focus";
 }
 
 TEST_F(PadFixture, EitherOfTwoPadsWalksAndUnpluggingOneStopsOnlyItsWalk) {
@@ -285,38 +286,39 @@ TEST_F(PadFixture, EitherOfTwoPadsWalksAndUnpluggingOneStopsOnlyItsWalk) {
     start = game.world.position;
     walk(game, 10);
     EXPECT_EQ(game.world.position, start);
-    EXPECT_EQ(game.stride, 0);
+    EXPECT_EQ(game.stride(), 0);
 }
 
 TEST_F(PadFixture, TheArtPreviewStepsFramesStagesAndLightsByPad) {
-    Game game = make(true, false);
-    ArtPreview& preview = *game.artPreview;
-    preview.frame = 47;
+    ArtPreview start;
+    start.frame = 47;
+    Game game(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
+    const ArtPreview& preview = game.artistView()->preview();
     game.pad(press(PadButton::right));
-    EXPECT_EQ(game.artPreview->frame, 0);
-    EXPECT_FALSE(game.artPreview->playing);
+    EXPECT_EQ(preview.frame, 0);
+    EXPECT_FALSE(preview.playing);
     game.pad(press(PadButton::left));
-    EXPECT_EQ(game.artPreview->frame, 47);
-    const GrowthStage stage = game.artPreview->stage;
+    EXPECT_EQ(preview.frame, 47);
+    const GrowthStage stage = preview.stage;
     game.pad(press(PadButton::up));
-    EXPECT_EQ(game.artPreview->stage, next(stage, 1));
+    EXPECT_EQ(preview.stage, next(stage, 1));
     game.pad(press(PadButton::down));
     game.pad(press(PadButton::down));
-    EXPECT_EQ(game.artPreview->stage, next(stage, -1));
+    EXPECT_EQ(preview.stage, next(stage, -1));
     game.pad(press(PadButton::south));
-    EXPECT_TRUE(game.artPreview->playing);
+    EXPECT_TRUE(preview.playing);
     game.pad(press(PadButton::south));
-    EXPECT_FALSE(game.artPreview->playing);
+    EXPECT_FALSE(preview.playing);
 
     const std::vector<PreviewLighting> forward{PreviewLighting::dusk, PreviewLighting::snow,
                                                PreviewLighting::daylight};
-    ASSERT_EQ(game.artPreview->lighting, PreviewLighting::daylight);
+    ASSERT_EQ(preview.lighting, PreviewLighting::daylight);
     for (PreviewLighting lighting : forward) {
         game.pad(press(PadButton::rightShoulder));
-        EXPECT_EQ(game.artPreview->lighting, lighting);
+        EXPECT_EQ(preview.lighting, lighting);
     }
     game.pad(press(PadButton::leftShoulder));
-    EXPECT_EQ(game.artPreview->lighting, PreviewLighting::snow);
+    EXPECT_EQ(preview.lighting, PreviewLighting::snow);
     // Nothing of the valley's: no sheet, no full screen, no waiting.
     EXPECT_EQ(game.pad(press(PadButton::start)), PadCommand::none);
     EXPECT_EQ(game.pad(press(PadButton::back)), PadCommand::none);
@@ -335,22 +337,25 @@ TEST_F(PadFixture, TheScaleStudyWalksTheFigureByStickAndDPad) {
         {stick(0.1f, 0.2f), {0, 0}},
     };
     for (const auto& c : cases) {
-        Game game = make(true, true);
-        game.artPreview->playing = false;
-        const int64_t frame = game.artPreview->frame;
+        ArtPreview start;
+        start.scaleStudy = ScalePreview{};
+        start.playing = false;
+        Game game(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
+        const ArtPreview& preview = game.artistView()->preview();
+        const int64_t frame = preview.frame;
         game.pad(c.event);
-        const float2 before = game.artPreview->scaleStudy->player;
+        const float2 before = preview.scaleStudy->player;
         seconds += 0.03;
         game.draw(1080, 612);
-        const float2 step = game.artPreview->scaleStudy->player - before;
+        const float2 step = preview.scaleStudy->player - before;
         const auto sign = [](float v) { return static_cast<float>((v > 1e-6f) - (v < -1e-6f)); };
         EXPECT_EQ((float2{sign(step.x), sign(step.y)}), c.way) << c.way.x << "," << c.way.y;
         // Here the D-pad walks instead of stepping frames.
-        EXPECT_EQ(game.artPreview->frame, frame);
+        EXPECT_EQ(preview.frame, frame);
     }
     Game game = make(true, true);
     game.pad(press(PadButton::rightShoulder));
-    EXPECT_EQ(game.artPreview->lighting, PreviewLighting::dusk);
+    EXPECT_EQ(game.artistView()->preview().lighting, PreviewLighting::dusk);
 }
 
 }  // namespace

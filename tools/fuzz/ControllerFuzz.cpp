@@ -67,15 +67,8 @@ private:
     // nothing, so only every 256th frame is drawn whole; the others run the frame's steps
     // without it.
     void frame(int64_t index) {
-        if (index % 256 == 0) {
-            game_.draw(width_, height_);
-            return;
-        }
-        const double now = game_.state.now();
-        if (game_.state.catchUp(now) > 0) game_.updateHUD();
-        game_.camera.viewport = PellmoorViewport::ofView(width_, height_);
-        game_.updateMovement();
-        game_.layoutHUD(width_, height_, now);
+        game_.update(width_, height_);
+        if (index % 256 == 0) game_.compose();
     }
 
     size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
@@ -111,12 +104,13 @@ private:
         } else if (kind < 92) {
             event.kind = pick(2) == 0 ? PadEvent::Kind::added : PadEvent::Kind::removed;
         } else {
-            game_.padFocus = !game_.padFocus;
+            padFocus_ = !padFocus_;
+            game_.setPadFocus(padFocus_);
             return;
         }
         switch (game_.pad(event)) {
-            case PadCommand::showControls: game_.sheetShown = true; break;
-            case PadCommand::closeControls: game_.sheetShown = false; break;
+            case PadCommand::showControls: game_.setSheetShown(true); break;
+            case PadCommand::closeControls: game_.setSheetShown(false); break;
             default: break;
         }
     }
@@ -148,7 +142,7 @@ private:
         }
         if (world.minute < lastMinute_) return "the minute went back";
         lastMinute_ = world.minute;
-        const HudTexts& texts = game_.texts;
+        const HudTexts& texts = game_.texts();
         if (texts.hud != statusLine(world.minute, game_.language)) return "unknown status line: " + texts.hud;
         if (!knownCaption(texts.caption)) return "unknown caption: " + texts.caption;
         if (!knownPrompt(texts.actionPrompt)) return "unknown prompt: " + texts.actionPrompt;
@@ -166,7 +160,7 @@ private:
     bool knownPrompt(std::string_view shown) const {
         if (shown.empty()) return true;
         ShortcutLabels names = game_.shortcutLabels;
-        if (game_.padNames) names.interaction = padButtonName(*game_.padNames, PadButton::south);
+        if (game_.padNames()) names.interaction = padButtonName(*game_.padNames(), PadButton::south);
         for (PellmoorLanguage language : allLanguages)
             for (WorldInteraction object : allInteractions)
                 for (bool opened : {false, true})
@@ -180,6 +174,7 @@ private:
     double good_ = 1000;
     float width_ = 1080, height_ = 612;
     int64_t lastMinute_ = 0;
+    bool padFocus_ = true;
     Game game_;
 };
 

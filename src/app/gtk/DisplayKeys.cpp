@@ -14,11 +14,6 @@
 
 namespace pellmoor {
 
-namespace {
-// GDK's hardware key codes are evdev codes shifted by 8, on X11 and on Wayland.
-constexpr uint32_t evdevOffset = 8;
-}  // namespace
-
 DisplayKeys::DisplayKeys(GdkDisplay* display, std::function<void()> changed)
     : display_(display), changed_(std::move(changed)) {
     if (GDK_IS_X11_DISPLAY(display_)) watchX11();

@@ -13,6 +13,7 @@
 #include "app/gtk/SoundMenu.h"
 #include "app/render/PixelRaster.h"
 #include "platform/Clock.h"
+#include "platform/Keymap.h"
 #include "text/ComfortTexts.h"
 
 namespace pellmoor {
@@ -29,19 +30,6 @@ constexpr const char* styleSheet = R"css(
 }
 .pellmoor-notice { padding: 2px 12px; }
 )css";
-
-// The keys the game reads: they are not passed on to the window's own key handling (focus
-// moves, mnemonics) once the game has taken them.
-bool gameKey(uint16_t code) {
-    switch (code) {
-        case key::w: case key::a: case key::s: case key::d: case key::up: case key::down:
-        case key::left: case key::right: case key::e: case key::t: case key::n: case key::one:
-        case key::two: case key::three: case key::space:
-            return true;
-        default:
-            return false;
-    }
-}
 
 ClickCounter systemClickCounter() {
     auto settings = Gtk::Settings::get_default();
@@ -104,7 +92,7 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
 
     connectInput();
     // Pads are heard once the window has the focus.
-    game_.padFocus = false;
+    game_.setPadFocus(false);
     game_.contentWidth = [this](HudLabel label) {
         syncTexts();
         return label == HudLabel::caption ? captionWidth_ : promptWidth_;
@@ -246,10 +234,10 @@ void GameWindow::showControls() {
     controls_->set_secondary_text(game_.controlsSheet());
     controls_->add_button(std::string(word(InterfaceWord::close, language)), Gtk::ResponseType::CLOSE);
     controls_->signal_response().connect([this](int) { controls_->hide(); });
-    controls_->signal_hide().connect([this] { game_.sheetShown = false; });
+    controls_->signal_hide().connect([this] { game_.setSheetShown(false); });
     // The sheet takes the focus from the window; a pad closes it from there.
     controls_->property_is_active().signal_changed().connect(sigc::mem_fun(*this, &GameWindow::updatePadFocus));
-    game_.sheetShown = true;
+    game_.setSheetShown(true);
     controls_->show();
 }
 
@@ -352,7 +340,7 @@ void GameWindow::buildLabels() {
 }
 
 void GameWindow::syncTexts() {
-    const HudTexts& texts = game_.texts;
+    const HudTexts& texts = game_.texts();
     if (textsShown_ && texts.revision == shownRevision_) return;
     hud_.set_text(texts.hud);
     caption_.set_text(texts.caption);
@@ -381,13 +369,9 @@ void GameWindow::place(Gtk::Label& label, Frame frame, float viewHeight) {
                            static_cast<int>(std::lround(top.height)));
 }
 
-void GameWindow::applyLayout(float width, float height) {
+void GameWindow::applyLayout(float height) {
     syncTexts();
-    if (mode_.artPreview) {
-        place(hud_, previewHudFrame(width), height);
-        return;
-    }
-    const HudLayout& layout = game_.layout;
+    const HudLayout& layout = game_.layout();
     place(hud_, layout.hud, height);
     place(caption_, layout.caption, height);
     if (caption_.get_opacity() != layout.captionAlpha) caption_.set_opacity(layout.captionAlpha);
@@ -419,8 +403,8 @@ bool GameWindow::onRender(const Glib::RefPtr<Gdk::GLContext>&) {
     const int scale = area_.get_scale_factor();
     const int width = area_.get_width() * scale, height = area_.get_height() * scale;
     if (pixelPerfect_) {
-        renderer_->drawPixelPerfect(game_.scene.vertices, width, height, scale, silhouette());
-    } else if (!renderer_->draw(game_.scene.vertices, width, height, silhouette())) {
+        renderer_->drawPixelPerfect(game_.scene().vertices, width, height, scale, silhouette());
+    } else if (!renderer_->draw(game_.scene().vertices, width, height, silhouette())) {
         noStencil_ = true;
         std::cerr << "Pellmoor shows no figure behind trees: the OpenGL driver gave the window no "
                      "stencil buffer."
@@ -430,7 +414,7 @@ bool GameWindow::onRender(const Glib::RefPtr<Gdk::GLContext>&) {
 }
 
 VertexSpan GameWindow::silhouette() const {
-    return silhouette_ && (pixelPerfect_ || !noStencil_) ? game_.scene.player : VertexSpan{};
+    return silhouette_ && (pixelPerfect_ || !noStencil_) ? game_.scene().player : VertexSpan{};
 }
 
 void GameWindow::tick() {
@@ -439,7 +423,7 @@ void GameWindow::tick() {
     if (width <= 0 || height <= 0) return;
     readPads();
     game_.draw(width, height);
-    applyLayout(width, height);
+    applyLayout(height);
     area_.queue_render();
 }
 
@@ -465,7 +449,7 @@ void GameWindow::applyPad(PadCommand command) {
 }
 
 void GameWindow::updatePadFocus() {
-    game_.padFocus = is_active() || (controls_ && controls_->get_visible() && controls_->is_active());
+    game_.setPadFocus(is_active() || (controls_ && controls_->get_visible() && controls_->is_active()));
 }
 
 void GameWindow::connectInput() {
@@ -480,7 +464,7 @@ void GameWindow::connectInput() {
             if (GdkEvent* event = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(controller->gobj()))) {
                 keys_.noteEventLayout(static_cast<int>(gdk_key_event_get_layout(event)));
             }
-            const auto code = static_cast<uint16_t>(keycode - 8);
+            const auto code = evdevCode(keycode);
             const KeyEvent event = keyboard_.press(code, shiftIn(state));
             game_.keysInUse();
             if (!event.repeat && runWindowCommand(code)) return true;
@@ -490,7 +474,7 @@ void GameWindow::connectInput() {
         false);
     keyController->signal_key_released().connect(
         [this, shiftIn](guint, guint keycode, Gdk::ModifierType state) {
-            game_.input(keyboard_.release(static_cast<uint16_t>(keycode - 8), shiftIn(state)));
+            game_.input(keyboard_.release(evdevCode(keycode), shiftIn(state)));
         });
     add_controller(keyController);
 

@@ -62,7 +62,7 @@ private:
     void syncTexts();
     float textWidth(Gtk::Label& label) const;
     void place(Gtk::Label& label, Frame frame, float viewHeight);
-    void applyLayout(float width, float height);
+    void applyLayout(float height);
 
     Game& game_;
     DisplayKeys& keys_;

@@ -164,7 +164,7 @@ int run(int argc, char** argv) {
         if (!mode.artPreview) {
             g_signal_connect(window->get_frame_clock()->gobj(), "after-paint",
                              G_CALLBACK(+[](GdkFrameClock* clock, FirstFrame* first) {
-                                 if (first->game.scene.vertices.empty()) return;
+                                 if (first->game.scene().vertices.empty()) return;
                                  g_signal_handlers_disconnect_by_data(clock, first);
                                  first->audio.start([mix = mixFor(first->game.sound.choices()), &noOutput = first->noOutput] {
                                      return startAudio(mix, noOutput);
