@@ -14,7 +14,7 @@ namespace {
 // A player who walks to and fro across open ground, a new key every four seconds.
 struct Walker {
     double seconds = 100;
-    Game game{false, false, [this] { return seconds; }, PellmoorLanguage::english,
+    Game game{false, false, [this] { return seconds; }, Preferences(),
               ShortcutLabels::fallback()};
     int64_t frames = 0;
 

@@ -27,24 +27,23 @@ std::map<uint16_t, float2> Game::movementKeys() {
     return ways;
 }
 
-Game::Game(bool preview, bool scale, TimeSource now, PellmoorLanguage language,
-           ShortcutLabels labels)
-    : Game(std::move(now), language, std::move(labels)) {
+Game::Game(bool preview, bool scale, TimeSource now, Preferences preferences, ShortcutLabels labels)
+    : Game(std::move(now), std::move(preferences), std::move(labels)) {
     if (!preview) return;
     ArtPreview start;
     if (scale) start.scaleStudy = ScalePreview{};
     artistView_.emplace(start, state.now());
 }
 
-Game::Game(ArtPreview start, TimeSource now, PellmoorLanguage language, ShortcutLabels labels)
-    : Game(std::move(now), language, std::move(labels)) {
+Game::Game(ArtPreview start, TimeSource now, Preferences preferences, ShortcutLabels labels)
+    : Game(std::move(now), std::move(preferences), std::move(labels)) {
     artistView_.emplace(start, state.now());
 }
 
-Game::Game(TimeSource now, PellmoorLanguage language, ShortcutLabels labels)
+Game::Game(TimeSource now, Preferences preferences, ShortcutLabels labels)
     : state(std::move(now)),
       shortcutLabels(std::move(labels)),
-      language(language),
+      preferences(std::move(preferences)),
       directions_(movementKeys()) {
     movementTick_ = state.now();
     const float2 start = world.position;
@@ -315,8 +314,8 @@ void Game::updateHUD() {
         texts_.hud = artistView_->hudText();
         return;
     }
-    texts_.hud = statusLine(world.minute, language);
-    texts_.caption = text(state.message, language);
+    texts_.hud = statusLine(world.minute, language());
+    texts_.caption = text(state.message, language());
     const auto nearby = world.nearbyInteraction();
     if (!nearby) {
         texts_.actionPrompt.clear();
@@ -324,7 +323,7 @@ void Game::updateHUD() {
     }
     ShortcutLabels names = shortcutLabels;
     if (padNames_) names.interaction = padButtonName(*padNames_, PadButton::south);
-    texts_.actionPrompt = promptText(*nearby, names, language, world.sluiceOpenedAt.has_value());
+    texts_.actionPrompt = promptText(*nearby, names, language(), world.sluiceOpenedAt.has_value());
 }
 
 float Game::measure(HudLabel label) const { return contentWidth ? contentWidth(label) : 0; }
@@ -346,23 +345,22 @@ void Game::layoutHUD(float width, float height, double now) {
 bool Game::selectLanguage(std::string_view raw) {
     const auto chosen = languageFromRaw(raw);
     if (!chosen) return false;
-    language = *chosen;
-    preferences.setLanguage(language);
+    preferences.setLanguage(*chosen);
     updateHUD();
     return true;
 }
 
-std::string Game::controlsText() const { return controls(language, shortcutLabels); }
+std::string Game::controlsText() const { return controls(language(), shortcutLabels); }
 
 std::string Game::controlsSheet() const {
-    std::string sheet = controlsText() + "\n" + extraControls(language, shortcutLabels);
-    if (padNames_) sheet += "\n\n" + padControls(language, *padNames_);
+    std::string sheet = controlsText() + "\n" + extraControls(language(), shortcutLabels);
+    if (padNames_) sheet += "\n\n" + padControls(language(), *padNames_);
     return sheet;
 }
 
 std::optional<std::string> Game::startNotice() const {
     if (artistView_ || !sound.choices().muted) return std::nullopt;
-    return soundOffNotice(language, shortcutLabels);
+    return soundOffNotice(language(), shortcutLabels);
 }
 
 }  // namespace pellmoor

@@ -36,16 +36,14 @@ public:
     static constexpr float walkSpeed = 2.5f;
     static constexpr float runSpeed = 8.0f;
     // The valley, or the artist views when `preview` (the scale study when `scale`).
-    Game(bool preview, bool scale, TimeSource now, PellmoorLanguage language,
-         ShortcutLabels labels);
+    Game(bool preview, bool scale, TimeSource now, Preferences preferences, ShortcutLabels labels);
     // An artist view opened as `start` shows it.
-    Game(ArtPreview start, TimeSource now, PellmoorLanguage language, ShortcutLabels labels);
+    Game(ArtPreview start, TimeSource now, Preferences preferences, ShortcutLabels labels);
 
     // The world clock, the narration line and its start time.
     GameState state;
     World& world = state.world;
     ShortcutLabels shortcutLabels;
-    PellmoorLanguage language;
     Camera camera;
     // The way a click or a tap chose, walked while no key or pad steers.
     std::vector<float2> route;
@@ -55,7 +53,8 @@ public:
     std::function<void(const World&)> followWorld;
     // The natural width in points of a label showing its current text.
     std::function<float(HudLabel)> contentWidth;
-    // The player's remembered choices, stored as they change.
+    // The player's remembered choices, stored as they change; the language among them is the
+    // one every label shows.
     Preferences preferences;
     // The sound menu's choices and where they go.
     SoundControl sound{preferences};
@@ -88,6 +87,7 @@ public:
     void act(KeyAction action);
     void updateHUD();
     void layoutHUD(float width, float height, double now);
+    PellmoorLanguage language() const { return preferences.choices().language; }
     // The Language menu: "en" or "uk"; anything else is ignored (false).
     bool selectLanguage(std::string_view raw);
     // The controls sheet: title, text and button, in the current language and layout.
@@ -135,7 +135,7 @@ public:
     bool usingShift() const { return usingShift_; }
 
 private:
-    Game(TimeSource now, PellmoorLanguage language, ShortcutLabels labels);
+    Game(TimeSource now, Preferences preferences, ShortcutLabels labels);
     // The walking keys and their ways over the grid.
     static std::map<uint16_t, float2> movementKeys();
 

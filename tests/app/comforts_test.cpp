@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "app/WindowComforts.h"
+#include "support/Speaking.h"
 #include "text/ComfortTexts.h"
 #include "world/World.h"
 
@@ -57,7 +58,7 @@ TEST(ControlsSheet, KeepsItsFourLinesWordForWordAndAddsTheNewKeysAfter) {
                                    .waitDay = "Т", .mute = "Ь"};
     for (PellmoorLanguage language : allLanguages) {
         for (const ShortcutLabels& labels : {ShortcutLabels::fallback(), ukrainian}) {
-            Game game(false, false, [] { return 0.0; }, language, labels);
+            Game game(false, false, [] { return 0.0; }, speaking(language), labels);
             const std::string own = controls(language, labels);
             const std::string sheet = game.controlsSheet();
             ASSERT_EQ(sheet.substr(0, own.size()), own);
@@ -100,7 +101,7 @@ TEST(StartNotice, OnlyAMutedValleySaysTheSoundIsOff) {
         {true, true, PellmoorLanguage::english, ShortcutLabels::fallback(), std::nullopt},
     };
     for (const auto& c : cases) {
-        Game game(c.preview, false, [] { return 0.0; }, c.language, c.labels);
+        Game game(c.preview, false, [] { return 0.0; }, speaking(c.language), c.labels);
         game.preferences.setMuted(c.muted);
         EXPECT_EQ(game.startNotice(), c.notice) << c.preview << c.muted << c.labels.mute;
     }
@@ -154,7 +155,7 @@ TEST(ViewMenu, NamesTheFigureBehindTreesEntryInEachLanguage) {
 TEST(PointerFeedback, HandOverWhatAClickWouldUseOrWalkUpTo) {
     double seconds = 1000;
     auto make = [&seconds](bool preview = false) {
-        return Game(preview, false, [&seconds] { return seconds; }, PellmoorLanguage::english,
+        return Game(preview, false, [&seconds] { return seconds; }, speaking(PellmoorLanguage::english),
                     ShortcutLabels::fallback());
     };
     const PellmoorViewport viewport = PellmoorViewport::standard();

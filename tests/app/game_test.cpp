@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Speaking.h"
 #include "support/TempDir.h"
 #include "world/World.h"
 
@@ -19,7 +20,7 @@ struct GameFixture : testing::Test {
     double seconds = 1000.0;
     Game make(bool preview = false, bool scale = false,
               PellmoorLanguage language = PellmoorLanguage::english) {
-        return Game(preview, scale, [this] { return seconds; }, language, ShortcutLabels::fallback());
+        return Game(preview, scale, [this] { return seconds; }, speaking(language), ShortcutLabels::fallback());
     }
     // n movement steps of dt seconds each.
     void walk(Game& game, int n, double dt = 1.0 / 60) {
@@ -228,7 +229,7 @@ TEST_P(GamePreviewKeys, KeysDriveTheStudy) {
     const PreviewKeyCase& c = GetParam();
     ArtPreview start = c.start;
     if (c.scale) start.scaleStudy = ScalePreview{};
-    Game game(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
+    Game game(start, [this] { return seconds; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback());
     const uint64_t revision = game.texts().revision;
     seconds += 2;
     for (uint16_t code : c.presses) {
@@ -321,7 +322,7 @@ TEST_F(GameFixture, WorldFramesAdvanceTheClockMoveAndDraw) {
 TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
     int followed = 0;
     const auto open = [&](ArtPreview start) {
-        return Game(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
+        return Game(start, [this] { return seconds; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback());
     };
     ArtPreview start;
     start.frame = 40;
@@ -383,7 +384,7 @@ TEST_F(GameFixture, ClockGoingBackOrReadingGarbageLeavesTheWorldAndTheStudyStill
 
     ArtPreview start;
     start.frame = 10;
-    Game study(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
+    Game study(start, [this] { return seconds; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback());
     const double back = seconds - 5;
     for (double reading : {back, std::nan(""), std::numeric_limits<double>::infinity()}) {
         seconds = reading;
@@ -704,7 +705,7 @@ TEST_F(GameFixture, ChoosingALanguageStoresItAndRewritesTheLabels) {
     const double shown = game.state.captionStarted;
     for (const char* ignored : {"UK", "uk ", "de", ""}) EXPECT_FALSE(game.selectLanguage(ignored));
     EXPECT_EQ(stored(), std::nullopt);
-    EXPECT_EQ(game.language, PellmoorLanguage::english);
+    EXPECT_EQ(game.language(), PellmoorLanguage::english);
     seconds += 3;
     EXPECT_TRUE(game.selectLanguage("uk"));
     EXPECT_EQ(stored(), "uk");

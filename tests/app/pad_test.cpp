@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "support/Speaking.h"
 #include "text/ComfortTexts.h"
 #include "world/World.h"
 
@@ -29,7 +30,7 @@ struct PadFixture : testing::Test {
     double seconds = 1000.0;
     Game make(bool preview = false, bool scale = false,
               PellmoorLanguage language = PellmoorLanguage::english) {
-        return Game(preview, scale, [this] { return seconds; }, language, ShortcutLabels::fallback());
+        return Game(preview, scale, [this] { return seconds; }, speaking(language), ShortcutLabels::fallback());
     }
     void walk(Game& game, int n) {
         for (int i = 0; i < n; ++i) {
@@ -292,7 +293,7 @@ TEST_F(PadFixture, EitherOfTwoPadsWalksAndUnpluggingOneStopsOnlyItsWalk) {
 TEST_F(PadFixture, TheArtPreviewStepsFramesStagesAndLightsByPad) {
     ArtPreview start;
     start.frame = 47;
-    Game game(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
+    Game game(start, [this] { return seconds; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback());
     const ArtPreview& preview = game.artistView()->preview();
     game.pad(press(PadButton::right));
     EXPECT_EQ(preview.frame, 0);
@@ -340,7 +341,7 @@ TEST_F(PadFixture, TheScaleStudyWalksTheFigureByStickAndDPad) {
         ArtPreview start;
         start.scaleStudy = ScalePreview{};
         start.playing = false;
-        Game game(start, [this] { return seconds; }, PellmoorLanguage::english, ShortcutLabels::fallback());
+        Game game(start, [this] { return seconds; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback());
         const ArtPreview& preview = game.artistView()->preview();
         const int64_t frame = preview.frame;
         game.pad(c.event);

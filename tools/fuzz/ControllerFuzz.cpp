@@ -27,7 +27,7 @@ public:
     explicit Fuzzer(uint64_t seed)
         : seed_(seed),
           random_(seed),
-          game_(false, false, [this] { return seconds_; }, PellmoorLanguage::english,
+          game_(false, false, [this] { return seconds_; }, Preferences(),
                 ShortcutLabels::fallback()) {
         game_.contentWidth = [](HudLabel) { return 200.0f; };
         game_.updateHUD();  // as the window does when it opens
@@ -143,7 +143,7 @@ private:
         if (world.minute < lastMinute_) return "the minute went back";
         lastMinute_ = world.minute;
         const HudTexts& texts = game_.texts();
-        if (texts.hud != statusLine(world.minute, game_.language)) return "unknown status line: " + texts.hud;
+        if (texts.hud != statusLine(world.minute, game_.language())) return "unknown status line: " + texts.hud;
         if (!knownCaption(texts.caption)) return "unknown caption: " + texts.caption;
         if (!knownPrompt(texts.actionPrompt)) return "unknown prompt: " + texts.actionPrompt;
         return std::nullopt;

@@ -116,7 +116,7 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
     application->set_accel_for_action("app.quit", "<Control>q");
     languageAction_ = application->add_action_radio_string(
         "language", sigc::mem_fun(*this, &GameWindow::selectLanguage),
-        Glib::ustring(std::string(rawValue(game_.language))));
+        Glib::ustring(std::string(rawValue(game_.language()))));
     if (!mode_.artPreview) {
         add_action("fullscreen", sigc::mem_fun(*this, &GameWindow::toggleFullScreen));
         application->set_accel_for_action("win.fullscreen", "F11");
@@ -189,7 +189,7 @@ bool GameWindow::menuOpen() const {
 }
 
 void GameWindow::updateMenuLanguage() {
-    const MenuTitles titles = menuTitles(game_.language);
+    const MenuTitles titles = menuTitles(game_.language());
     menuModel_->remove_all();
 
     auto game = Gio::Menu::create();
@@ -209,14 +209,14 @@ void GameWindow::updateMenuLanguage() {
         auto view = Gio::Menu::create();
         view->append(titles.fullScreen, "win.fullscreen");
         view->append(titles.pixelPerfect, "win.pixelperfect");
-        view->append(std::string(figureSilhouetteTitle(game_.language)), "win.silhouette");
+        view->append(std::string(figureSilhouetteTitle(game_.language())), "win.silhouette");
         menuModel_->append_submenu(titles.view, view);
-        appendSoundMenu(*menuModel_, game_.language, game_.shortcutLabels);
+        appendSoundMenu(*menuModel_, game_.language(), game_.shortcutLabels);
         auto help = Gio::Menu::create();
         help->append(titles.controls, "app.controls");
         menuModel_->append_submenu(titles.help, help);
     }
-    languageAction_->change_state(Glib::ustring(std::string(rawValue(game_.language))));
+    languageAction_->change_state(Glib::ustring(std::string(rawValue(game_.language()))));
     if (menuBar_) watchMenus();
 }
 
@@ -227,7 +227,7 @@ void GameWindow::selectLanguage(const Glib::ustring& raw) {
 }
 
 void GameWindow::showControls() {
-    const PellmoorLanguage language = game_.language;
+    const PellmoorLanguage language = game_.language();
     controls_ = std::make_unique<Gtk::MessageDialog>(
         *this, std::string(word(InterfaceWord::controlsTitle, language)), false,
         Gtk::MessageType::OTHER, Gtk::ButtonsType::NONE, true);
@@ -253,7 +253,7 @@ bool GameWindow::runWindowCommand(uint16_t code) {
     switch (windowCommand(code, fullScreen_.asked(), mode_.artPreview)) {
         case WindowCommand::toggleMute: activate_action("win.mute"); return true;
         case WindowCommand::screenshot:
-            showNotice(saveScreenshotOf(area_, labels_, game_.language));
+            showNotice(saveScreenshotOf(area_, labels_, game_.language()));
             return true;
         case WindowCommand::leaveFullScreen:
             fullScreen_.leave();

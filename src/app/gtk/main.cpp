@@ -108,11 +108,8 @@ int run(int argc, char** argv) {
         // rebuild closes a menu the player may have open.
         if (muteRenamed && window) window->updateMenuLanguage();
     });
-    Preferences preferences = Preferences::standard();
-    Game theGame(mode.artPreview, mode.scalePreview, uptimeSeconds, preferences.choices().language,
-                 keys.labels());
+    Game theGame(mode.artPreview, mode.scalePreview, uptimeSeconds, Preferences::standard(), keys.labels());
     game = &theGame;
-    theGame.preferences = std::move(preferences);
 
     std::atomic<bool> noOutput = false;
     BackgroundAudio audio;
