@@ -32,7 +32,7 @@ std::optional<uint16_t> previewKey(PadButton button, PreviewLighting lighting, b
 
 }  // namespace
 
-bool ArtistView::input(const KeyEvent& event, double now) {
+bool ArtistView::input(const KeyEvent& event) {
     const std::optional<KeyAction> action = keyAction(event.code);
     if (preview_.scaleStudy && action && walking(*action)) {
         if (event.down) {
@@ -66,17 +66,18 @@ bool ArtistView::input(const KeyEvent& event, double now) {
         case key::up: p.stage = next(p.stage, 1); break;
         default: return false;
     }
-    tick_ = now;
+    tick_ = now_();
     return true;
 }
 
-bool ArtistView::pad(const PadEvent& event, double now) {
-    if (event.kind != PadEvent::Kind::pressed) return false;
+PadReply ArtistView::pad(const PadEvent& event, const PadTracker&) {
+    if (event.kind != PadEvent::Kind::pressed) return {};
     const auto code = previewKey(event.button, preview_.lighting, preview_.scaleStudy.has_value());
-    return code && input({.code = *code, .down = true}, now);
+    return {.relabel = code && input({.code = *code, .down = true})};
 }
 
-bool ArtistView::update(double now, float2 padWay) {
+bool ArtistView::update(float, float, const PadTracker& pads, const std::function<void(const World&)>&) {
+    const double now = now_();
     const double delta = now - tick_;
     const int64_t shownFrame = preview_.frame;
     preview_.update(delta);
@@ -86,7 +87,7 @@ bool ArtistView::update(double now, float2 padWay) {
             const float2 d = gridWay(*keyAction(code));
             direction += float2{d.x - d.y, d.x + d.y};
         }
-        direction += padWay;
+        direction += pads.direction();
         preview_.scaleStudy->move(direction, static_cast<float>(std::min(delta, longestStep)));
     }
     tick_ = now;
@@ -94,6 +95,12 @@ bool ArtistView::update(double now, float2 padWay) {
 }
 
 void ArtistView::compose(Scene& scene) const { scene = previewScene(preview_); }
+
+void ArtistView::updateHUD(HudTexts& texts, const HudNames&) const { texts.hud = hudText(); }
+
+void ArtistView::layoutHUD(HudLayout& layout, float width, float, const std::function<float(HudLabel)>&) const {
+    layout.hud = previewHudFrame(width);
+}
 
 std::string ArtistView::hudText() const {
     return preview_.scaleStudy ? std::string(scaleStudyText) : preview_.status() + std::string(artPreviewKeys);

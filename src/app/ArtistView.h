@@ -2,11 +2,14 @@
 // The artist views that open instead of the valley: the growth study of pine, spruce and
 // hare, or the scale study with the walking figure beside them.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
-#include "app/Keys.h"
-#include "platform/GamePads.h"
+#include "app/GameState.h"
+#include "app/Mode.h"
 #include "preview/Preview.h"
 #include "scene/Scene.h"
 
@@ -14,20 +17,32 @@ namespace pellmoor {
 
 class ArtistView {
 public:
-    // Opens the study as `start` shows it, its clock at `now`.
-    ArtistView(ArtPreview start, double now) : preview_(start), tick_(now) {}
+    // The studies have no sound.
+    static constexpr bool hasSound = false;
 
-    // A key press or release at `now`; true when the labels must show something new.
-    bool input(const KeyEvent& event, double now);
-    // A pad button pressed at `now`, as the key that does the same; true as for `input`.
-    bool pad(const PadEvent& event, double now);
-    // The frame at `now`, with the pads pointing `padWay` on screen; true when the animation
-    // moved on to another frame.
-    bool update(double now, float2 padWay);
-    void compose(Scene& scene) const;
-    std::string hudText() const;
+    // Opens the study as `start` shows it, on the clock `now`.
+    ArtistView(ArtPreview start, TimeSource now) : now_(std::move(now)), preview_(start), tick_(now_()) {}
+
+    // A key press or release; true when the labels must show something new.
+    bool input(const KeyEvent& event);
+    // A pad button pressed, as the key that does the same; the pads name no buttons here and
+    // ask nothing of the window.
+    PadReply pad(const PadEvent& event, const PadTracker& pads);
+    // The studies have nothing to click.
+    bool mouse(float2, PellmoorViewport, int64_t, MousePhase) { return false; }
+    std::optional<bool> pointsAtObject(float2, PellmoorViewport) { return false; }
     // The window went to the background: no walking key stays held.
     void focusLost() { held_.clear(); }
+    // The frame, with the pads walking the scale study's figure; true when the animation
+    // moved on to another frame. The studies have no world to follow.
+    bool update(float width, float height, const PadTracker& pads,
+                const std::function<void(const World&)>& follow);
+    void compose(Scene& scene) const;
+    void updateHUD(HudTexts& texts, const HudNames& names) const;
+    // The studies show their one label only.
+    void layoutHUD(HudLayout& layout, float width, float height,
+                   const std::function<float(HudLabel)>& measure) const;
+    std::string hudText() const;
 
     const ArtPreview& preview() const { return preview_; }
     // When the study last changed, by the clock or by a key.
@@ -36,6 +51,7 @@ public:
     const std::set<uint16_t>& held() const { return held_; }
 
 private:
+    SteadyTime now_;
     ArtPreview preview_;
     double tick_;
     std::set<uint16_t> held_;

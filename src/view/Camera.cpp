@@ -50,6 +50,8 @@ float2 PellmoorViewport::clip(float2 point) const {
     return {point.x / size.x * 2.0f - 1.0f, 1.0f - point.y / size.y * 2.0f};
 }
 
+void Camera::follow(float2 target, float seconds) { center += (target - center) * std::min(10 * seconds, 1.0f); }
+
 float2 Camera::project(float2 point, float height) {
     return {((point.x - point.y) * 11.0f) * 2.0f,
             ((point.x + point.y) * 5.5f + height * -7.0f) * 2.0f};

@@ -35,6 +35,9 @@ struct Camera {
     PellmoorViewport viewport = PellmoorViewport::standard();
 
     static float2 project(float2 point, float height);
+    // Eases the centre towards `target` over a frame of `seconds`: a tenth of the gap per
+    // hundredth of a second, never past it.
+    void follow(float2 target, float seconds);
     float2 screen(float2 point, float height) const;
     float2 screen(Cell cell) const;
     std::array<float2, 4> corners(Cell of) const;

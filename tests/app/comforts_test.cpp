@@ -162,31 +162,31 @@ TEST(PointerFeedback, HandOverWhatAClickWouldUseOrWalkUpTo) {
     int hands = 0;
     for (WorldInteraction object : allInteractions) {
         Game game = make();
-        const float2 point = game.camera.screen(cellOf(object));
+        const float2 point = game.valley()->camera().screen(cellOf(object));
         const auto hand = game.pointsAtObject(point, viewport);
         ASSERT_TRUE(hand.has_value());
         hands += *hand;
-        const PellmoorLine before = game.state.message;
+        const PellmoorLine before = game.valley()->state().message;
         game.mouse(point, viewport, 1, MousePhase::leftDown);
-        const bool clickAnswered = game.state.message != before || game.approachTarget() == object;
+        const bool clickAnswered = game.valley()->state().message != before || game.valley()->approachTarget() == object;
         EXPECT_EQ(*hand, clickAnswered) << static_cast<int>(object);
     }
     // The hearth beside the start and the stone gate in sight at least.
     EXPECT_GE(hands, 2);
 
     Game game = make();
-    const float2 ground = game.camera.screen(Cell{4, 8});
+    const float2 ground = game.valley()->camera().screen(Cell{4, 8});
     EXPECT_EQ(game.pointsAtObject(ground, viewport), false);
     EXPECT_EQ(game.pointsAtObject({-5000, -5000}, viewport), false);
     // While a drag steers, the cursor is left as it is.
     game.mouse(ground, viewport, 1, MousePhase::leftDown);
-    EXPECT_EQ(game.pointsAtObject(game.camera.screen(cellOf(WorldInteraction::hearth)), viewport),
+    EXPECT_EQ(game.pointsAtObject(game.valley()->camera().screen(cellOf(WorldInteraction::hearth)), viewport),
               std::nullopt);
     game.mouse(ground, viewport, 1, MousePhase::leftUp);
-    EXPECT_EQ(game.pointsAtObject(game.camera.screen(cellOf(WorldInteraction::hearth)), viewport), true);
+    EXPECT_EQ(game.pointsAtObject(game.valley()->camera().screen(cellOf(WorldInteraction::hearth)), viewport), true);
 
     Game preview = make(true);
-    EXPECT_EQ(preview.pointsAtObject(preview.camera.screen(cellOf(WorldInteraction::hearth)), viewport),
+    EXPECT_EQ(preview.pointsAtObject(game.valley()->camera().screen(cellOf(WorldInteraction::hearth)), viewport),
               false);
 }
 

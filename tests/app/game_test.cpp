@@ -22,13 +22,19 @@ struct GameFixture : testing::Test {
               PellmoorLanguage language = PellmoorLanguage::english) {
         return Game(preview, scale, [this] { return seconds; }, speaking(language), ShortcutLabels::fallback());
     }
-    // n movement steps of dt seconds each.
-    void walk(Game& game, int n, double dt = 1.0 / 60) {
+    Game makeAt(ValleyStart start) {
+        return Game(start, [this] { return seconds; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback());
+    }
+    // The valley on its own, begun at `start`, on the fixture's clock.
+    Valley valleyAt(ValleyStart start = {}) { return Valley(start, [this] { return seconds; }); }
+    // n movement steps of dt seconds each, with no pad in use.
+    void walk(Valley& valley, int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) {
             seconds += dt;
-            game.updateMovement();
+            valley.updateMovement(noPads);
         }
     }
+    const PadTracker noPads;
     static KeyEvent press(uint16_t code, bool shift = false) { return {code, true, false, shift}; }
     static KeyEvent again(uint16_t code) { return {code, true, true, false}; }
     static KeyEvent release(uint16_t code, bool shift = false) { return {code, false, false, shift}; }
@@ -52,12 +58,12 @@ float2 at(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
 
 TEST_F(GameFixture, NewGameStartsAtFourInTheAfternoonOfAutumnBesideTheHearth) {
     Game game = make();
-    EXPECT_EQ(game.world.minute, 6720);
-    EXPECT_EQ(game.world.player(), (Cell{4, 9}));
-    EXPECT_EQ(game.state.message, PellmoorLine::arrival);
-    EXPECT_EQ(game.camera.center, Camera::project({4, 9}, World::elevation({4, 9})));
-    EXPECT_EQ(game.camera.viewport.size, PellmoorViewport::standardSize);
-    EXPECT_FALSE(game.exploration().visible.empty());
+    EXPECT_EQ(game.valley()->world().minute, 6720);
+    EXPECT_EQ(game.valley()->world().player(), (Cell{4, 9}));
+    EXPECT_EQ(game.valley()->state().message, PellmoorLine::arrival);
+    EXPECT_EQ(game.valley()->camera().center, Camera::project({4, 9}, World::elevation({4, 9})));
+    EXPECT_EQ(game.valley()->camera().viewport.size, PellmoorViewport::standardSize);
+    EXPECT_FALSE(game.valley()->exploration().visible.empty());
     EXPECT_EQ(game.artistView(), nullptr);
     game.updateHUD();
     EXPECT_EQ(game.texts().hud, "Year 1  ·  Autumn 5  ·  16:00");
@@ -85,32 +91,32 @@ TEST_F(GameFixture, PreviewModesStartWithTheirStudies) {
 // Keyboard, world mode
 
 TEST_F(GameFixture, MovementKeysHoldAndCancelAnyMouseWalk) {
-    Game game = make();
+    Valley valley = valleyAt();
     const PellmoorViewport viewport = PellmoorViewport::standard();
     // A walk up to an object out of reach...
-    game.mouse(game.camera.screen(cellOf(WorldInteraction::portal)), viewport, 1, MousePhase::leftDown);
-    ASSERT_TRUE(game.approachTarget());
-    ASSERT_FALSE(game.route.empty());
-    game.input(press(key::w));
-    EXPECT_EQ(game.held(), (std::set<uint16_t>{key::w}));
-    EXPECT_TRUE(game.route.empty());
-    EXPECT_FALSE(game.approachTarget());
-    game.input(release(key::w));
+    valley.mouse(valley.camera().screen(cellOf(WorldInteraction::portal)), viewport, 1, MousePhase::leftDown);
+    ASSERT_TRUE(valley.approachTarget());
+    ASSERT_FALSE(valley.route().empty());
+    valley.input(press(key::w));
+    EXPECT_EQ(valley.held(), (std::set<uint16_t>{key::w}));
+    EXPECT_TRUE(valley.route().empty());
+    EXPECT_FALSE(valley.approachTarget());
+    valley.input(release(key::w));
     // ...and a walk the pointer steers.
-    game.mouse(game.camera.screen(Cell{4, 8}), viewport, 1, MousePhase::leftDown);
-    ASSERT_TRUE(game.guidingMouse());
-    game.input(press(key::w));
-    EXPECT_FALSE(game.guidingMouse());
-    EXPECT_TRUE(game.route.empty());
-    game.route = {{5, 9}};
-    game.input(again(key::w));
-    EXPECT_EQ(game.held().size(), 1u);
-    EXPECT_TRUE(game.route.empty());
-    game.input(press(key::down));
-    game.input(release(key::w));
-    EXPECT_EQ(game.held(), (std::set<uint16_t>{key::down}));
-    game.input(release(key::a));  // never pressed
-    EXPECT_EQ(game.held(), (std::set<uint16_t>{key::down}));
+    valley.mouse(valley.camera().screen(Cell{4, 8}), viewport, 1, MousePhase::leftDown);
+    ASSERT_TRUE(valley.guidingMouse());
+    valley.input(press(key::w));
+    EXPECT_FALSE(valley.guidingMouse());
+    EXPECT_TRUE(valley.route().empty());
+    valley.walk({{5, 9}});
+    valley.input(again(key::w));
+    EXPECT_EQ(valley.held().size(), 1u);
+    EXPECT_TRUE(valley.route().empty());
+    valley.input(press(key::down));
+    valley.input(release(key::w));
+    EXPECT_EQ(valley.held(), (std::set<uint16_t>{key::down}));
+    valley.input(release(key::a));  // never pressed
+    EXPECT_EQ(valley.held(), (std::set<uint16_t>{key::down}));
 }
 
 struct WaitCase {
@@ -124,7 +130,7 @@ class GameWaits : public GameFixture, public testing::WithParamInterface<WaitCas
 TEST_P(GameWaits, WaitKeysJumpTheClockOncePerPress) {
     Game game = make();
     for (const KeyEvent& e : GetParam().events) game.input(e);
-    EXPECT_EQ(game.world.minute - 6720, GetParam().minutes);
+    EXPECT_EQ(game.valley()->world().minute - 6720, GetParam().minutes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,23 +150,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameFixture, HourWaitAtHalfPastElevenCrossesIntoTheNextDay) {
-    Game game = make();
-    game.world.minute = 13 * 1440 + 23 * 60 + 30;  // the last evening of winter
+    Game game = makeAt({.minute = 13 * 1440 + 23 * 60 + 30});  // the last evening of winter
     game.input(press(key::t));
-    EXPECT_EQ(hourOfDay(game.world.minute), 0);
-    EXPECT_EQ(minuteOfHour(game.world.minute), 30);
-    EXPECT_EQ(dayNumber(game.world.minute), 14);
-    EXPECT_EQ(game.world.hares.animals.size(), 9u);  // the first spring day's births
+    EXPECT_EQ(hourOfDay(game.valley()->world().minute), 0);
+    EXPECT_EQ(minuteOfHour(game.valley()->world().minute), 30);
+    EXPECT_EQ(dayNumber(game.valley()->world().minute), 14);
+    EXPECT_EQ(game.valley()->world().hares.animals.size(), 9u);  // the first spring day's births
     game.input(press(key::n));
-    EXPECT_EQ(game.world.minute, 15 * 1440 + 30);
+    EXPECT_EQ(game.valley()->world().minute, 15 * 1440 + 30);
 }
 
 TEST_F(GameFixture, EveryKeyEventCarriesShiftAndFreshPressesRefreshTheHud) {
     Game game = make();
     game.input(press(key::d, true));
-    EXPECT_TRUE(game.usingShift());
+    EXPECT_TRUE(game.valley()->usingShift());
     game.input(release(key::d));
-    EXPECT_FALSE(game.usingShift());
+    EXPECT_FALSE(game.valley()->usingShift());
     const uint64_t before = game.texts().revision;
     game.input(press(key::space));
     EXPECT_EQ(game.texts().revision, before + 1);
@@ -174,31 +179,32 @@ TEST_F(GameFixture, InteractKeyUsesTheObjectInReachOncePerPress) {
     Game game = make();
     seconds += 30;
     game.input(press(key::e));
-    EXPECT_EQ(game.state.message, PellmoorLine::hearthWarmth);
-    EXPECT_EQ(game.state.captionStarted, seconds);
+    EXPECT_EQ(game.valley()->state().message, PellmoorLine::hearthWarmth);
+    EXPECT_EQ(game.valley()->state().captionStarted, seconds);
 
-    game.world.position = {7, 4};
-    game.input(press(key::e));
-    EXPECT_EQ(game.state.message, PellmoorLine::sluiceOpened);
-    EXPECT_EQ(game.world.sluiceOpenedAt, 6720);
-    game.input(again(key::e));
-    EXPECT_EQ(game.state.message, PellmoorLine::sluiceOpened);
-    game.input(press(key::e));
-    EXPECT_EQ(game.state.message, PellmoorLine::sluiceAlreadyOpen);
-    game.updateHUD();
-    EXPECT_EQ(game.texts().actionPrompt, "[E] Inspect the sluice");
+    Game sluice = makeAt({.position = {7, 4}});
+    sluice.input(press(key::e));
+    EXPECT_EQ(sluice.valley()->state().message, PellmoorLine::sluiceOpened);
+    EXPECT_EQ(sluice.valley()->world().sluiceOpenedAt, 6720);
+    sluice.input(again(key::e));
+    EXPECT_EQ(sluice.valley()->state().message, PellmoorLine::sluiceOpened);
+    sluice.input(press(key::e));
+    EXPECT_EQ(sluice.valley()->state().message, PellmoorLine::sluiceAlreadyOpen);
+    sluice.updateHUD();
+    EXPECT_EQ(sluice.texts().actionPrompt, "[E] Inspect the sluice");
 
     // Nowhere near anything: only the HUD is refreshed.
-    game.world.position = at(openGround(2));
-    ASSERT_FALSE(game.world.nearbyInteraction());
-    const double shown = game.state.captionStarted;
-    const uint64_t revision = game.texts().revision;
+    Game away = makeAt({.position = at(openGround(2))});
+    ASSERT_FALSE(away.valley()->world().nearbyInteraction());
+    const PellmoorLine said = away.valley()->state().message;
+    const double shown = away.valley()->state().captionStarted;
+    const uint64_t revision = away.texts().revision;
     seconds += 5;
-    game.input(press(key::e));
-    EXPECT_EQ(game.state.message, PellmoorLine::sluiceAlreadyOpen);
-    EXPECT_EQ(game.state.captionStarted, shown);
-    EXPECT_EQ(game.texts().revision, revision + 1);
-    EXPECT_EQ(game.texts().actionPrompt, "");
+    away.input(press(key::e));
+    EXPECT_EQ(away.valley()->state().message, said);
+    EXPECT_EQ(away.valley()->state().captionStarted, shown);
+    EXPECT_EQ(away.texts().revision, revision + 1);
+    EXPECT_EQ(away.texts().actionPrompt, "");
 }
 
 // Keyboard, artist views
@@ -246,7 +252,7 @@ TEST_P(GamePreviewKeys, KeysDriveTheStudy) {
     EXPECT_EQ(game.texts().revision > revision, c.hudRefreshed);
     EXPECT_EQ(game.artistView()->tick() == seconds, c.hudRefreshed);
     EXPECT_TRUE(game.artistView()->held().empty());
-    EXPECT_FALSE(game.usingShift());
+    EXPECT_EQ(game.valley(), nullptr);
 }
 
 using GS = GrowthStage;
@@ -300,23 +306,23 @@ TEST_F(GameFixture, WorldFramesAdvanceTheClockMoveAndDraw) {
     int followed = 0;
     game.followWorld = [&](const World& w) {
         ++followed;
-        EXPECT_EQ(w.minute, game.world.minute);
+        EXPECT_EQ(w.minute, game.valley()->world().minute);
     };
     const double start = seconds;
     for (int k = 1; k <= 10; ++k) {
         seconds = start + 0.4 * k;
         game.draw(1080, 612);
     }
-    EXPECT_EQ(game.world.minute, 6724);
-    EXPECT_EQ(game.frame(), 10);
+    EXPECT_EQ(game.valley()->world().minute, 6724);
+    EXPECT_EQ(game.valley()->frame(), 10);
     EXPECT_EQ(followed, 10);
-    EXPECT_EQ(game.camera.viewport.size, (float2{360, 204}));
+    EXPECT_EQ(game.valley()->camera().viewport.size, (float2{360, 204}));
     EXPECT_FALSE(game.scene().vertices.empty());
     EXPECT_EQ(game.texts().hud, "Year 1  ·  Autumn 5  ·  16:04");
     game.draw(1920, 1080);
-    EXPECT_EQ(game.camera.viewport.size, (float2{640, 360}));
+    EXPECT_EQ(game.valley()->camera().viewport.size, (float2{640, 360}));
     game.draw(2, 0);
-    EXPECT_EQ(game.camera.viewport.size, (float2{1, 1}));
+    EXPECT_EQ(game.valley()->camera().viewport.size, (float2{1, 1}));
 }
 
 TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
@@ -336,7 +342,6 @@ TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
     // The study's one label, at the study's own place for the view's width.
     EXPECT_EQ(game.layout().hud, previewHudFrame(1080));
     EXPECT_FALSE(game.layout().actionPrompt);
-    const float2 viewport = game.camera.viewport.size;
     // Paused part way into frame 4.
     start.frame = 4;
     start.playing = false;
@@ -348,12 +353,7 @@ TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
     EXPECT_EQ(paused.artistView()->preview().frame, 4);
     EXPECT_EQ(paused.artistView()->preview().elapsed, 0.03);
     EXPECT_EQ(paused.layout().hud, previewHudFrame(500));
-    for (const Game* study : {&game, &paused}) {
-        EXPECT_EQ(study->world.minute, 6720);
-        EXPECT_EQ(study->frame(), 0);
-        EXPECT_EQ(study->world.position, World::startPosition);
-        EXPECT_EQ(study->camera.viewport.size, viewport);
-    }
+    for (const Game* study : {&game, &paused}) EXPECT_EQ(study->valley(), nullptr);
     EXPECT_EQ(followed, 0);
 }
 
@@ -364,23 +364,23 @@ TEST_F(GameFixture, ClockGoingBackOrReadingGarbageLeavesTheWorldAndTheStudyStill
         seconds += 0.02;
         game.draw(1080, 612);
     }
-    const World before = game.world;
-    const float2 view = game.camera.center;
+    const World before = game.valley()->world();
+    const float2 view = game.valley()->camera().center;
     const double good = seconds;
     for (double reading : {good - 3600, std::nan(""), std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity(), good - 1e12}) {
         seconds = reading;
         game.draw(1080, 612);
-        EXPECT_EQ(game.world.position, before.position) << reading;
-        EXPECT_EQ(game.world.hares, before.hares) << reading;
-        EXPECT_EQ(game.world.minute, before.minute) << reading;
-        EXPECT_EQ(game.camera.center, view) << reading;
+        EXPECT_EQ(game.valley()->world().position, before.position) << reading;
+        EXPECT_EQ(game.valley()->world().hares, before.hares) << reading;
+        EXPECT_EQ(game.valley()->world().minute, before.minute) << reading;
+        EXPECT_EQ(game.valley()->camera().center, view) << reading;
     }
     // Time runs on from the last reading, however far back it went: 0.6 s were pending.
     seconds += 2.5;
     game.draw(1080, 612);
-    EXPECT_EQ(game.world.minute, before.minute + 3);
-    EXPECT_NE(game.world.position, before.position);
+    EXPECT_EQ(game.valley()->world().minute, before.minute + 3);
+    EXPECT_NE(game.valley()->world().position, before.position);
 
     ArtPreview start;
     start.frame = 10;
@@ -411,20 +411,19 @@ class GameSpeeds : public GameFixture, public testing::WithParamInterface<SpeedC
 
 TEST_P(GameSpeeds, RoutesAreWalkedAtTheirSpeedWithLongFramesClamped) {
     const SpeedCase& c = GetParam();
-    Game game = make();
-    if (c.shift) game.input({.code = key::leftShift, .down = true, .shift = true});
+    Valley valley = valleyAt({.position = {4, 20}});
+    if (c.shift) valley.input({.code = key::leftShift, .down = true, .shift = true});
     if (c.running) {
         // A double click where no cell is: the next walk runs.
         const PellmoorViewport viewport = PellmoorViewport::standard();
-        game.mouse({-5000, -5000}, viewport, 2, MousePhase::leftDown);
-        game.mouse({-5000, -5000}, viewport, 2, MousePhase::leftUp);
+        valley.mouse({-5000, -5000}, viewport, 2, MousePhase::leftDown);
+        valley.mouse({-5000, -5000}, viewport, 2, MousePhase::leftUp);
     }
-    game.world.position = {4, 20};
-    game.route = {{40, 20}};  // routes are trusted as given
-    walk(game, c.frames, c.frameSeconds);
-    EXPECT_NEAR(game.world.position.x - 4, c.cells, 1e-3);
-    EXPECT_EQ(game.world.position.y, 20);
-    EXPECT_EQ(game.sprinting(), c.shift || c.running);
+    valley.walk({{40, 20}});  // routes are trusted as given
+    walk(valley, c.frames, c.frameSeconds);
+    EXPECT_NEAR(valley.world().position.x - 4, c.cells, 1e-3);
+    EXPECT_EQ(valley.world().position.y, 20);
+    EXPECT_EQ(valley.sprinting(), c.shift || c.running);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -437,57 +436,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameFixture, RoutePassesSeveralWayPointsInOneStepAndStops) {
-    Game game = make();
-    game.world.position = {4, 20};
-    game.route = {{4.05f, 20}, {4.1f, 20}, {4.1f, 20.05f}, {4.1f, 20.3f}};
-    walk(game, 1, 0.05);  // 0.125 cells: two points passed, 0.025 towards the third
-    EXPECT_EQ(game.route.size(), 2u);
-    EXPECT_NEAR(game.world.position.x, 4.1f, 1e-6);
-    EXPECT_NEAR(game.world.position.y, 20.025f, 1e-5);
-    walk(game, 10, 0.05);
-    EXPECT_TRUE(game.route.empty());
-    EXPECT_EQ(game.world.position, (float2{4.1f, 20.3f}));
-    EXPECT_EQ(game.stride(), 0);  // standing again
+    Valley valley = valleyAt({.position = {4, 20}});
+    valley.walk({{4.05f, 20}, {4.1f, 20}, {4.1f, 20.05f}, {4.1f, 20.3f}});
+    walk(valley, 1, 0.05);  // 0.125 cells: two points passed, 0.025 towards the third
+    EXPECT_EQ(valley.route().size(), 2u);
+    EXPECT_NEAR(valley.world().position.x, 4.1f, 1e-6);
+    EXPECT_NEAR(valley.world().position.y, 20.025f, 1e-5);
+    walk(valley, 10, 0.05);
+    EXPECT_TRUE(valley.route().empty());
+    EXPECT_EQ(valley.world().position, (float2{4.1f, 20.3f}));
+    EXPECT_EQ(valley.stride(), 0);  // standing again
 }
 
 TEST_F(GameFixture, KeyWalkGoesTheKeysWayAtWalkingSpeed) {
-    Game game = make();
     const Cell open = openGround(3);
-    game.world.position = at(open);
-    game.input(press(key::d));
-    walk(game, 20);
-    const float2 delta = game.world.position - at(open);
+    Valley valley = valleyAt({.position = at(open)});
+    valley.input(press(key::d));
+    walk(valley, 20);
+    const float2 delta = valley.world().position - at(open);
     // D points along cell (+1, -1): to the right of the screen.
     EXPECT_NEAR(delta.x, 2.5f / 3 / std::sqrt(2.0f), 1e-3);
     EXPECT_NEAR(delta.y, -2.5f / 3 / std::sqrt(2.0f), 1e-3);
-    EXPECT_EQ(game.facing(), 1);
-    EXPECT_FALSE(game.sprinting());
-    game.input(press(key::a, true));
-    game.input(release(key::d, true));
-    walk(game, 1);
-    EXPECT_EQ(game.facing(), -1);
-    EXPECT_TRUE(game.sprinting());
+    EXPECT_EQ(valley.facing(), 1);
+    EXPECT_FALSE(valley.sprinting());
+    valley.input(press(key::a, true));
+    valley.input(release(key::d, true));
+    walk(valley, 1);
+    EXPECT_EQ(valley.facing(), -1);
+    EXPECT_TRUE(valley.sprinting());
     // Straight up the screen keeps the facing.
-    game.input(release(key::a));
-    game.input(press(key::w));
-    walk(game, 5);
-    EXPECT_EQ(game.facing(), -1);
+    valley.input(release(key::a));
+    valley.input(press(key::w));
+    walk(valley, 5);
+    EXPECT_EQ(valley.facing(), -1);
 }
 
 TEST_F(GameFixture, OppositeKeysCancelUntilOneIsReleased) {
-    Game game = make();
     const Cell open = openGround(3);
-    game.world.position = at(open);
-    game.route = {{40, 40}};
-    game.input(press(key::w));
-    game.input(press(key::s));
-    walk(game, 30);
-    EXPECT_EQ(game.world.position, at(open));
-    EXPECT_EQ(game.stride(), 0);
-    game.input(release(key::s));
-    walk(game, 6);
-    EXPECT_LT(game.world.position.x, at(open).x);
-    EXPECT_LT(game.world.position.y, at(open).y);
+    Valley valley = valleyAt({.position = at(open)});
+    valley.walk({{40, 40}});
+    valley.input(press(key::w));
+    valley.input(press(key::s));
+    walk(valley, 30);
+    EXPECT_EQ(valley.world().position, at(open));
+    EXPECT_EQ(valley.stride(), 0);
+    valley.input(release(key::s));
+    walk(valley, 6);
+    EXPECT_LT(valley.world().position.x, at(open).x);
+    EXPECT_LT(valley.world().position.y, at(open).y);
 }
 
 TEST_F(GameFixture, KeyWalkSlidesAlongAWallAndNeverEntersIt) {
@@ -500,52 +496,55 @@ TEST_F(GameFixture, KeyWalkSlidesAlongAWallAndNeverEntersIt) {
                 !World::walkable({x - 1, y - 1}))
                 found = Cell{x, y};
     ASSERT_TRUE(found);
-    Game game = make();
-    game.world.position = at(*found);
-    game.input(press(key::w));  // cell direction (-1, -1)
-    walk(game, 20);
-    EXPECT_LT(game.world.position.y, at(*found).y - 0.5f);
-    EXPECT_GT(game.world.position.x, at(*found).x - 0.5f);
-    EXPECT_TRUE(World::walkable(Cell(game.world.position)));
+    Valley valley = valleyAt({.position = at(*found)});
+    valley.input(press(key::w));  // cell direction (-1, -1)
+    walk(valley, 20);
+    EXPECT_LT(valley.world().position.y, at(*found).y - 0.5f);
+    EXPECT_GT(valley.world().position.x, at(*found).x - 0.5f);
+    EXPECT_TRUE(World::walkable(Cell(valley.world().position)));
 }
 
 TEST_F(GameFixture, StrideCountsFourPerCellAndResetsWhenStanding) {
-    Game game = make();
-    game.world.position = {4, 20};
-    game.route = {{40, 20}};
-    walk(game, 1, 0.05);
-    EXPECT_FLOAT_EQ(game.stride(), 0.5f);
-    walk(game, 1, 0.05);
-    EXPECT_FLOAT_EQ(game.stride(), 1.0f);
-    walk(game, 7, 0.05);  // 1.125 cells on: wraps past 4
-    EXPECT_NEAR(game.stride(), 0.5f, 1e-4);
-    game.route.clear();
-    walk(game, 1);
-    EXPECT_EQ(game.stride(), 0);
+    Valley valley = valleyAt({.position = {4, 20}});
+    valley.walk({{40, 20}});
+    walk(valley, 1, 0.05);
+    EXPECT_FLOAT_EQ(valley.stride(), 0.5f);
+    walk(valley, 1, 0.05);
+    EXPECT_FLOAT_EQ(valley.stride(), 1.0f);
+    walk(valley, 7, 0.05);  // 1.125 cells on: wraps past 4
+    EXPECT_NEAR(valley.stride(), 0.5f, 1e-4);
+    valley.walk({});
+    walk(valley, 1);
+    EXPECT_EQ(valley.stride(), 0);
 }
 
 TEST_F(GameFixture, CameraEasesASixthOfTheGapPerFrame) {
-    Game game = make();
-    const float2 target = game.camera.center;
-    game.camera.center = target + float2{60, -30};
-    walk(game, 1);
-    EXPECT_NEAR(game.camera.center.x - target.x, 50, 1e-3);
-    EXPECT_NEAR(game.camera.center.y - target.y, -25, 1e-3);
-    walk(game, 1, 0.5);  // a long frame counts 0.05 s: half the gap
-    EXPECT_NEAR(game.camera.center.x - target.x, 25, 1e-3);
-    EXPECT_NEAR(game.camera.center.y - target.y, -12.5, 1e-3);
+    Valley valley = valleyAt({.position = at(openGround(3))});
+    valley.input(press(key::d));
+    // A 60 Hz frame closes a sixth of the gap; a long frame counts 0.05 s: half the gap.
+    for (const auto& [dt, share] : {std::pair{1.0 / 60, 1.0f / 6}, std::pair{0.5, 0.5f}}) {
+        const float2 before = valley.camera().center;
+        walk(valley, 1, dt);
+        const float2 p = valley.world().position;
+        const float2 gap = Camera::project(p, World::elevation(p)) - before;
+        ASSERT_NE(gap, float2{});
+        EXPECT_NEAR(valley.camera().center.x - before.x, gap.x * share, 1e-3) << dt;
+        EXPECT_NEAR(valley.camera().center.y - before.y, gap.y * share, 1e-3) << dt;
+    }
 }
 
 TEST_F(GameFixture, RevealFollowsThePlayerAndHaresLiveEveryStep) {
-    Game game = make();
-    const HarePopulation hares = game.world.hares;
+    Valley valley = valleyAt();
+    const HarePopulation hares = valley.world().hares;
     const Cell far{30, 30};
     ASSERT_TRUE(World::walkable(far));
-    game.world.position = at(far);
-    walk(game, 80, 0.05);
-    EXPECT_TRUE(game.exploration().seen.contains(far));
-    EXPECT_EQ(game.exploration().lastCenter, far);
-    EXPECT_NE(game.world.hares, hares);
+    ASSERT_FALSE(valley.exploration().seen.contains(far));
+    valley.walk({at(far)});  // straight there, as a route is trusted
+    walk(valley, 300, 0.05);
+    ASSERT_EQ(valley.world().player(), far);
+    EXPECT_TRUE(valley.exploration().seen.contains(far));
+    EXPECT_EQ(valley.exploration().lastCenter, far);
+    EXPECT_NE(valley.world().hares, hares);
 }
 
 TEST_F(GameFixture, WalkingAwayHidesThePrompt) {
@@ -556,12 +555,15 @@ TEST_F(GameFixture, WalkingAwayHidesThePrompt) {
     game.draw(1080, 612);
     ASSERT_TRUE(game.layout().actionPrompt);
     const uint64_t revision = game.texts().revision;
-    game.route = {{4, 6}};  // up the valley, away from the hearth
-    for (int i = 0; i < 60 && game.world.player().y > 7; ++i) {
+    // A click up the valley, away from the hearth.
+    const float2 up = game.valley()->camera().screen(Cell{4, 6});
+    game.mouse(up, PellmoorViewport::standard(), 1, MousePhase::leftDown);
+    game.mouse(up, PellmoorViewport::standard(), 1, MousePhase::leftUp);
+    for (int i = 0; i < 60 && game.valley()->world().player().y > 7; ++i) {
         seconds += 1.0 / 60;
         game.draw(1080, 612);
     }
-    ASSERT_EQ(game.world.player(), (Cell{4, 7}));
+    ASSERT_EQ(game.valley()->world().player(), (Cell{4, 7}));
     EXPECT_GT(game.texts().revision, revision);
     EXPECT_EQ(game.texts().actionPrompt, "");
     EXPECT_FALSE(game.layout().actionPrompt);
@@ -571,11 +573,12 @@ TEST_F(GameFixture, LayoutPlacesLabelsByTheirMeasuredWidths) {
     Game game = make();
     game.contentWidth = [](HudLabel label) { return label == HudLabel::caption ? 700.0f : 100.0f; };
     game.updateHUD();
-    game.layoutHUD(1080, 612, seconds + 12.5);
+    seconds += 12.5;
+    game.update(1080, 612);
     EXPECT_EQ(game.layout().hud, hudFrame(1080, 612));
     EXPECT_EQ(game.layout().caption, captionFrame(1080, 700));
     EXPECT_FLOAT_EQ(game.layout().captionAlpha, 0.5f);
-    const float2 s = game.camera.screen(cellOf(WorldInteraction::hearth));
+    const float2 s = game.valley()->camera().screen(cellOf(WorldInteraction::hearth));
     ASSERT_TRUE(game.layout().actionPrompt);
     EXPECT_EQ(*game.layout().actionPrompt, promptFrame(1080, 612, {3 * s.x, 3 * s.y}, 100));
 }
@@ -583,114 +586,117 @@ TEST_F(GameFixture, LayoutPlacesLabelsByTheirMeasuredWidths) {
 // Pointer
 
 TEST_F(GameFixture, ClickOnOpenGroundWalksThereAndDoubleClickRuns) {
-    Game game = make();
+    Valley valley = valleyAt();
     const PellmoorViewport viewport = PellmoorViewport::standard();
     // A visible walkable cell a few steps from the player, with no object on it.
     std::optional<Cell> goal;
-    for (Cell c : game.exploration().visible) {
+    for (Cell c : valley.exploration().visible) {
         const int64_t d = std::abs(c.x - 4) + std::abs(c.y - 9);
-        const float2 p = game.camera.screen(c);
-        if (d >= 3 && d <= 5 && World::walkable(c) && !game.camera.interaction(p, game.exploration().seen) &&
-            game.camera.pick(p, game.exploration().visible) == c &&
-            !game.exploration().route(game.world.player(), c).empty()) {
+        const float2 p = valley.camera().screen(c);
+        if (d >= 3 && d <= 5 && World::walkable(c) && !valley.camera().interaction(p, valley.exploration().seen) &&
+            valley.camera().pick(p, valley.exploration().visible) == c &&
+            !valley.exploration().route(valley.world().player(), c).empty()) {
             goal = c;
             break;
         }
     }
     ASSERT_TRUE(goal);
-    const float2 point = game.camera.screen(*goal);
-    game.mouse(point, viewport, 1, MousePhase::leftDown);
-    EXPECT_TRUE(game.guidingMouse());
-    EXPECT_FALSE(game.running());
-    EXPECT_EQ(game.lastTarget(), goal);
-    EXPECT_FALSE(game.route.empty());
-    game.mouse(point, viewport, 1, MousePhase::leftUp);
-    EXPECT_FALSE(game.guidingMouse());
-    walk(game, 240);
-    EXPECT_EQ(game.world.player(), *goal);
-    EXPECT_TRUE(game.route.empty());
+    const float2 point = valley.camera().screen(*goal);
+    valley.mouse(point, viewport, 1, MousePhase::leftDown);
+    EXPECT_TRUE(valley.guidingMouse());
+    EXPECT_FALSE(valley.running());
+    EXPECT_EQ(valley.lastTarget(), goal);
+    EXPECT_FALSE(valley.route().empty());
+    valley.mouse(point, viewport, 1, MousePhase::leftUp);
+    EXPECT_FALSE(valley.guidingMouse());
+    walk(valley, 240);
+    EXPECT_EQ(valley.world().player(), *goal);
+    EXPECT_TRUE(valley.route().empty());
 
     // Back by double click: a run.
-    const float2 home = game.camera.screen(Cell{4, 9});
-    game.mouse(home, viewport, 1, MousePhase::leftDown);
-    game.mouse(home, viewport, 2, MousePhase::leftDown);
-    EXPECT_TRUE(game.running());
-    game.mouse(home, viewport, 2, MousePhase::leftUp);
-    walk(game, 3);
-    EXPECT_TRUE(game.sprinting());
+    const float2 home = valley.camera().screen(Cell{4, 9});
+    valley.mouse(home, viewport, 1, MousePhase::leftDown);
+    valley.mouse(home, viewport, 2, MousePhase::leftDown);
+    EXPECT_TRUE(valley.running());
+    valley.mouse(home, viewport, 2, MousePhase::leftUp);
+    walk(valley, 3);
+    EXPECT_TRUE(valley.sprinting());
 }
 
 TEST_F(GameFixture, SteeringReAimsOnlyWhenThePointersCellChanges) {
-    Game game = make();
+    Valley valley = valleyAt();
     const PellmoorViewport viewport = PellmoorViewport::standard();
-    const float2 here = game.camera.screen(Cell{4, 8});
-    game.mouse(here, viewport, 1, MousePhase::leftDown);
-    ASSERT_EQ(game.lastTarget(), (Cell{4, 8}));
-    game.route = {{9, 9}};  // a marker: no re-route must replace it
-    game.mouse(here + float2{1, 0}, viewport, 1, MousePhase::leftDragged);
-    EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
+    const float2 here = valley.camera().screen(Cell{4, 8});
+    valley.mouse(here, viewport, 1, MousePhase::leftDown);
+    ASSERT_EQ(valley.lastTarget(), (Cell{4, 8}));
+    valley.walk({{9, 9}});  // a marker: no re-route must replace it
+    valley.mouse(here + float2{1, 0}, viewport, 1, MousePhase::leftDragged);
+    EXPECT_EQ(valley.route(), (std::vector<float2>{{9, 9}}));
     // A new press re-routes even to the same cell.
-    game.mouse(here, viewport, 1, MousePhase::leftDown);
-    EXPECT_NE(game.route, (std::vector<float2>{{9, 9}}));
+    valley.mouse(here, viewport, 1, MousePhase::leftDown);
+    EXPECT_NE(valley.route(), (std::vector<float2>{{9, 9}}));
     // A pointer over no visible cell keeps the current walk.
-    game.route = {{9, 9}};
-    game.mouse({-5000, -5000}, viewport, 1, MousePhase::leftDragged);
-    EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
-    EXPECT_EQ(game.mousePoint(), (float2{-5000, -5000}));
-    game.mouse({-5000, -5000}, viewport, 3, MousePhase::leftDown);
-    EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
-    EXPECT_TRUE(game.running());
-    EXPECT_FALSE(game.lastTarget());
+    valley.walk({{9, 9}});
+    valley.mouse({-5000, -5000}, viewport, 1, MousePhase::leftDragged);
+    EXPECT_EQ(valley.route(), (std::vector<float2>{{9, 9}}));
+    EXPECT_EQ(valley.mousePoint(), (float2{-5000, -5000}));
+    valley.mouse({-5000, -5000}, viewport, 3, MousePhase::leftDown);
+    EXPECT_EQ(valley.route(), (std::vector<float2>{{9, 9}}));
+    EXPECT_TRUE(valley.running());
+    EXPECT_FALSE(valley.lastTarget());
     // Dragging without a press steers nothing.
-    game.mouse(here, viewport, 1, MousePhase::leftUp);
-    game.mouse(game.camera.screen(Cell{5, 9}), viewport, 1, MousePhase::leftDragged);
-    EXPECT_EQ(game.route, (std::vector<float2>{{9, 9}}));
+    valley.mouse(here, viewport, 1, MousePhase::leftUp);
+    valley.mouse(valley.camera().screen(Cell{5, 9}), viewport, 1, MousePhase::leftDragged);
+    EXPECT_EQ(valley.route(), (std::vector<float2>{{9, 9}}));
 }
 
 TEST_F(GameFixture, ClickOnAnObjectUsesItInReachOrWalksUpToIt) {
-    Game game = make();
+    Valley valley = valleyAt();
     const PellmoorViewport viewport = PellmoorViewport::standard();
     // The hearth is beside the start: used at once, without moving.
-    game.mouse(game.camera.screen(cellOf(WorldInteraction::hearth)), viewport, 1, MousePhase::leftDown);
-    EXPECT_EQ(game.state.message, PellmoorLine::hearthWarmth);
-    EXPECT_EQ(game.world.position, World::startPosition);
-    EXPECT_FALSE(game.guidingMouse());
+    valley.mouse(valley.camera().screen(cellOf(WorldInteraction::hearth)), viewport, 1, MousePhase::leftDown);
+    EXPECT_EQ(valley.state().message, PellmoorLine::hearthWarmth);
+    EXPECT_EQ(valley.world().position, World::startPosition);
+    EXPECT_FALSE(valley.guidingMouse());
 
     // The portal is out of reach: an approach, used once on arrival.
-    ASSERT_TRUE(game.exploration().seen.contains(cellOf(WorldInteraction::portal)));
-    game.mouse(game.camera.screen(cellOf(WorldInteraction::portal)), viewport, 1, MousePhase::leftDown);
-    EXPECT_EQ(game.approachTarget(), WorldInteraction::portal);
-    EXPECT_FALSE(game.route.empty());
-    EXPECT_FALSE(game.guidingMouse());
-    EXPECT_EQ(game.state.message, PellmoorLine::hearthWarmth);
+    ASSERT_TRUE(valley.exploration().seen.contains(cellOf(WorldInteraction::portal)));
+    valley.mouse(valley.camera().screen(cellOf(WorldInteraction::portal)), viewport, 1, MousePhase::leftDown);
+    EXPECT_EQ(valley.approachTarget(), WorldInteraction::portal);
+    EXPECT_FALSE(valley.route().empty());
+    EXPECT_FALSE(valley.guidingMouse());
+    EXPECT_EQ(valley.state().message, PellmoorLine::hearthWarmth);
     int uses = 0;
     for (int i = 0; i < 600 && uses == 0; ++i) {
-        walk(game, 1);
-        if (game.state.message == PellmoorLine::silentPortal) ++uses;
+        walk(valley, 1);
+        if (valley.state().message == PellmoorLine::silentPortal) ++uses;
     }
     ASSERT_EQ(uses, 1);
-    EXPECT_TRUE(isInReach(WorldInteraction::portal, game.world.player()));
-    EXPECT_FALSE(game.approachTarget());
-    EXPECT_TRUE(game.route.empty());
-    const double used = game.state.captionStarted;
-    walk(game, 30);
-    EXPECT_EQ(game.state.captionStarted, used);
+    EXPECT_TRUE(isInReach(WorldInteraction::portal, valley.world().player()));
+    EXPECT_FALSE(valley.approachTarget());
+    EXPECT_TRUE(valley.route().empty());
+    const double used = valley.state().captionStarted;
+    walk(valley, 30);
+    EXPECT_EQ(valley.state().captionStarted, used);
 }
 
 TEST_F(GameFixture, FocusLossAndPreviewsLeaveNothingSteering) {
     Game game = make();
     game.input(press(key::w, true));
-    game.mouse(game.camera.screen(Cell{4, 8}), PellmoorViewport::standard(), 1, MousePhase::leftDown);
+    game.mouse(game.valley()->camera().screen(Cell{4, 8}), PellmoorViewport::standard(), 1, MousePhase::leftDown);
     game.focusLost();
-    EXPECT_TRUE(game.held().empty());
-    EXPECT_FALSE(game.usingShift());
-    EXPECT_FALSE(game.guidingMouse());
+    EXPECT_TRUE(game.valley()->held().empty());
+    EXPECT_FALSE(game.valley()->usingShift());
+    EXPECT_FALSE(game.valley()->guidingMouse());
 
+    // A study has nothing to click: a double click where the valley's ground would be starts
+    // nothing and changes no label.
+    const float2 ground = game.valley()->camera().screen(Cell{4, 8});
     Game art = make(true, false);
-    art.mouse(art.camera.screen(Cell{4, 8}), {{100, 100}}, 2, MousePhase::leftDown);
-    EXPECT_FALSE(art.guidingMouse());
-    EXPECT_FALSE(art.running());
-    EXPECT_EQ(art.camera.viewport.size, PellmoorViewport::standardSize);
+    const uint64_t revision = art.texts().revision;
+    art.mouse(ground, {{100, 100}}, 2, MousePhase::leftDown);
+    EXPECT_EQ(art.pointsAtObject(ground, {{100, 100}}), false);
+    EXPECT_EQ(art.texts().revision, revision);
 }
 
 // Language
@@ -702,7 +708,7 @@ TEST_F(GameFixture, ChoosingALanguageStoresItAndRewritesTheLabels) {
     const auto stored = [&file] { return file.value(keyOf(Choice::language).key); };
     game.preferences = Preferences(file, std::cerr);
     game.updateHUD();
-    const double shown = game.state.captionStarted;
+    const double shown = game.valley()->state().captionStarted;
     for (const char* ignored : {"UK", "uk ", "de", ""}) EXPECT_FALSE(game.selectLanguage(ignored));
     EXPECT_EQ(stored(), std::nullopt);
     EXPECT_EQ(game.language(), PellmoorLanguage::english);
@@ -712,7 +718,7 @@ TEST_F(GameFixture, ChoosingALanguageStoresItAndRewritesTheLabels) {
     EXPECT_EQ(game.texts().hud, "Рік 1  ·  Осінь 5  ·  16:00");
     EXPECT_EQ(game.texts().caption, text(PellmoorLine::arrival, PellmoorLanguage::ukrainian));
     EXPECT_EQ(game.texts().actionPrompt, "[E] Зігрітися біля вогню");
-    EXPECT_EQ(game.state.captionStarted, shown);
+    EXPECT_EQ(game.valley()->state().captionStarted, shown);
     EXPECT_EQ(game.controlsText(), controls(PellmoorLanguage::ukrainian, ShortcutLabels::fallback()));
     EXPECT_TRUE(game.selectLanguage("en"));
     EXPECT_EQ(stored(), "en");

@@ -18,7 +18,7 @@ struct PlayedPad : testing::Test {
     Game game{false, false, [this] { return seconds; }, Preferences(),
               ShortcutLabels::fallback()};
 
-    // One frame as the window runs it: the pads' events, then movement.
+    // One frame as the window runs it: the pads' events, then the game's frame.
     void frame() {
         std::array<PadEvent, 8> events;
         size_t count = 0;
@@ -27,7 +27,7 @@ struct PlayedPad : testing::Test {
             for (size_t i = 0; i < count; ++i) game.pad(events[i]);
         } while (count == events.size());
         seconds += 1.0 / 60;
-        game.updateMovement();
+        game.update(1080, 612);
     }
 };
 
@@ -40,25 +40,25 @@ TEST_F(PlayedPad, APlayStationPadWalksUsesTheHearthAndStopsWhenUnplugged) {
 
     pad.button(SDL_CONTROLLER_BUTTON_A, true);
     frame();
-    EXPECT_EQ(game.state.message, PellmoorLine::hearthWarmth);
+    EXPECT_EQ(game.valley()->state().message, PellmoorLine::hearthWarmth);
     EXPECT_EQ(game.texts().actionPrompt, "[✕] Warm yourself");
     pad.button(SDL_CONTROLLER_BUTTON_A, false);
 
     // Down the screen, running.
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
     pad.button(SDL_CONTROLLER_BUTTON_B, true);
-    const float2 start = game.world.position;
+    const float2 start = game.valley()->world().position;
     for (int i = 0; i < 10; ++i) frame();
-    const float2 moved = game.world.position - start;
+    const float2 moved = game.valley()->world().position - start;
     EXPECT_GT(moved.x + moved.y, 0);
-    EXPECT_TRUE(game.sprinting());
+    EXPECT_TRUE(game.valley()->sprinting());
 
     pad.unplug();
     frame();
-    const float2 stopped = game.world.position;
+    const float2 stopped = game.valley()->world().position;
     for (int i = 0; i < 10; ++i) frame();
-    EXPECT_EQ(game.world.position, stopped);
-    EXPECT_FALSE(game.sprinting());
+    EXPECT_EQ(game.valley()->world().position, stopped);
+    EXPECT_FALSE(game.valley()->sprinting());
     EXPECT_EQ(log.str(), "");
 }
 

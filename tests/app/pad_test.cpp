@@ -32,33 +32,36 @@ struct PadFixture : testing::Test {
               PellmoorLanguage language = PellmoorLanguage::english) {
         return Game(preview, scale, [this] { return seconds; }, speaking(language), ShortcutLabels::fallback());
     }
+    Game makeAt(ValleyStart start) {
+        return Game(start, [this] { return seconds; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback());
+    }
+    // n frames of the game, 60 a second.
     void walk(Game& game, int n) {
         for (int i = 0; i < n; ++i) {
             seconds += 1.0 / 60;
-            game.updateMovement();
+            game.update(1080, 612);
         }
     }
-    // Puts the player on open ground, away from every object and wall.
-    static void toOpenGround(Game& game) {
+    // Open ground, away from every object and wall.
+    static float2 openGround() {
         for (int64_t y = 3; y < 45; ++y)
             for (int64_t x = 3; x < 45; ++x) {
                 bool open = true;
                 for (int64_t dy = -3; dy <= 3 && open; ++dy)
                     for (int64_t dx = -3; dx <= 3 && open; ++dx) open = World::walkable({x + dx, y + dy});
-                if (open) {
-                    game.world.position = {static_cast<float>(x), static_cast<float>(y)};
-                    return;
-                }
+                if (open) return {static_cast<float>(x), static_cast<float>(y)};
             }
         ADD_FAILURE() << "no open ground";
+        return {};
     }
+    // The game with the player on open ground.
+    Game onOpenGround() { return makeAt({.position = openGround()}); }
     // Where n frames take the player from open ground with the given keys held.
     float2 keyWalk(std::vector<uint16_t> codes, bool shift, int frames) {
-        Game game = make();
-        toOpenGround(game);
+        Game game = onOpenGround();
         for (uint16_t code : codes) game.input({.code = code, .down = true, .shift = shift});
         walk(game, frames);
-        return game.world.position;
+        return game.valley()->world().position;
     }
 };
 
@@ -82,33 +85,31 @@ TEST_F(PadFixture, StickAndDPadWalkTheKeysWayOnScreen) {
         {"D-pad let go", {press(PadButton::left), release(PadButton::left)}, {}},
     };
     for (const auto& c : cases) {
-        Game game = make();
-        toOpenGround(game);
-        const float2 start = game.world.position;
+        Game game = onOpenGround();
+        const float2 start = game.valley()->world().position;
         for (const PadEvent& event : c.events) game.pad(event);
         walk(game, 20);
         const float2 expected = keyWalk(c.keys, false, 20);
-        EXPECT_NEAR(game.world.position.x, expected.x, 1e-4) << c.what;
-        EXPECT_NEAR(game.world.position.y, expected.y, 1e-4) << c.what;
+        EXPECT_NEAR(game.valley()->world().position.x, expected.x, 1e-4) << c.what;
+        EXPECT_NEAR(game.valley()->world().position.y, expected.y, 1e-4) << c.what;
         if (c.keys.empty()) {
-            EXPECT_EQ(game.world.position, start) << c.what;
+            EXPECT_EQ(game.valley()->world().position, start) << c.what;
         }
     }
 }
 
 TEST_F(PadFixture, BHeldRunsAsShiftDoes) {
-    Game game = make();
-    toOpenGround(game);
+    Game game = onOpenGround();
     game.pad(stick(1, 0));
     game.pad(press(PadButton::east));
     walk(game, 20);
     const float2 ran = keyWalk({key::d}, true, 20);
-    EXPECT_NEAR(game.world.position.x, ran.x, 1e-4);
-    EXPECT_NEAR(game.world.position.y, ran.y, 1e-4);
-    EXPECT_TRUE(game.sprinting());
+    EXPECT_NEAR(game.valley()->world().position.x, ran.x, 1e-4);
+    EXPECT_NEAR(game.valley()->world().position.y, ran.y, 1e-4);
+    EXPECT_TRUE(game.valley()->sprinting());
     game.pad(release(PadButton::east));
     walk(game, 1);
-    EXPECT_FALSE(game.sprinting());
+    EXPECT_FALSE(game.valley()->sprinting());
 }
 
 TEST_F(PadFixture, PadWalkSlidesAlongAWallAndNeverEntersIt) {
@@ -119,27 +120,26 @@ TEST_F(PadFixture, PadWalkSlidesAlongAWallAndNeverEntersIt) {
                 World::walkable({x, y - 2}) && !World::walkable({x - 1, y - 1}))
                 found = Cell{x, y};
     ASSERT_TRUE(found);
-    Game game = make();
     const float2 start{static_cast<float>(found->x), static_cast<float>(found->y)};
-    game.world.position = start;
+    Game game = makeAt({.position = start});
     game.pad(stick(0, -1));  // up the screen: cell direction (-1, -1)
     walk(game, 20);
-    EXPECT_LT(game.world.position.y, start.y - 0.5f);
-    EXPECT_GT(game.world.position.x, start.x - 0.5f);
-    EXPECT_TRUE(World::walkable(Cell(game.world.position)));
+    EXPECT_LT(game.valley()->world().position.y, start.y - 0.5f);
+    EXPECT_GT(game.valley()->world().position.x, start.x - 0.5f);
+    EXPECT_TRUE(World::walkable(Cell(game.valley()->world().position)));
 }
 
 TEST_F(PadFixture, PointingCancelsAMouseWalkAndTheRouteWaitsWhileItPoints) {
-    Game game = make();
-    toOpenGround(game);
-    // The pointer held down over no cell steers the walk.
-    game.mouse({-5000, -5000}, PellmoorViewport::standard(), 1, MousePhase::leftDown);
-    game.route = {{40, 40}};
+    Game game = onOpenGround();
+    // The pointer held down over open ground two cells off steers the walk there.
+    const float2 there = game.valley()->world().position + float2{2, 0};
+    game.mouse(game.valley()->camera().screen(Cell(there)), PellmoorViewport::standard(), 1, MousePhase::leftDown);
+    ASSERT_TRUE(game.valley()->guidingMouse());
     game.pad(stick(0.1f, 0.1f));
-    EXPECT_FALSE(game.route.empty()) << "noise must not cancel the walk";
+    EXPECT_FALSE(game.valley()->route().empty()) << "noise must not cancel the walk";
     game.pad(press(PadButton::up));
-    EXPECT_TRUE(game.route.empty());
-    EXPECT_FALSE(game.guidingMouse());
+    EXPECT_TRUE(game.valley()->route().empty());
+    EXPECT_FALSE(game.valley()->guidingMouse());
 }
 
 // The game starts beside the hearth, so A has something to use.
@@ -160,14 +160,14 @@ TEST_F(PadFixture, FaceButtonsStartAndBackDoWhatTheirKeysDo) {
     };
     for (const auto& c : cases) {
         Game game = make();
-        ASSERT_EQ(game.world.nearbyInteraction(), WorldInteraction::hearth);
-        const int64_t minute = game.world.minute;
+        ASSERT_EQ(game.valley()->world().nearbyInteraction(), WorldInteraction::hearth);
+        const int64_t minute = game.valley()->world().minute;
         EXPECT_EQ(game.pad(press(c.button)), c.command) << static_cast<int>(c.button);
-        EXPECT_EQ(game.world.minute - minute, c.minutes) << static_cast<int>(c.button);
-        EXPECT_EQ(game.state.message == PellmoorLine::hearthWarmth, c.warms) << static_cast<int>(c.button);
+        EXPECT_EQ(game.valley()->world().minute - minute, c.minutes) << static_cast<int>(c.button);
+        EXPECT_EQ(game.valley()->state().message == PellmoorLine::hearthWarmth, c.warms) << static_cast<int>(c.button);
         // A release does nothing more.
         game.pad(release(c.button));
-        EXPECT_EQ(game.world.minute - minute, c.minutes);
+        EXPECT_EQ(game.valley()->world().minute - minute, c.minutes);
     }
 }
 
@@ -222,72 +222,69 @@ TEST_F(PadFixture, TheControlsSheetListsThePadLastOnceItIsUsed) {
 }
 
 TEST_F(PadFixture, WhileTheSheetIsUpOnlyAOrBReachItAndCloseIt) {
-    Game game = make();
-    toOpenGround(game);
+    Game game = onOpenGround();
     game.setSheetShown(true);
-    const int64_t minute = game.world.minute;
+    const int64_t minute = game.valley()->world().minute;
     EXPECT_EQ(game.pad(press(PadButton::west)), PadCommand::none);
     EXPECT_EQ(game.pad(press(PadButton::start)), PadCommand::none);
     EXPECT_EQ(game.pad(stick(1, 0)), PadCommand::none);
     EXPECT_EQ(game.pad(press(PadButton::south)), PadCommand::closeControls);
     EXPECT_EQ(game.pad(press(PadButton::east)), PadCommand::closeControls);
     EXPECT_EQ(game.pad(release(PadButton::east)), PadCommand::none);
-    EXPECT_EQ(game.world.minute, minute);
-    const float2 start = game.world.position;
+    EXPECT_EQ(game.valley()->world().minute, minute);
+    const float2 start = game.valley()->world().position;
     walk(game, 10);
-    EXPECT_EQ(game.world.position, start);
+    EXPECT_EQ(game.valley()->world().position, start);
 }
 
 TEST_F(PadFixture, FocusLossStopsTheWalkAndAnUnfocusedPadIsIgnored) {
-    Game game = make();
-    toOpenGround(game);
+    Game game = onOpenGround();
     game.pad(stick(1, 0));
     game.pad(press(PadButton::east));
     game.focusLost();
     game.setPadFocus(false);
-    float2 start = game.world.position;
+    float2 start = game.valley()->world().position;
     walk(game, 10);
-    EXPECT_EQ(game.world.position, start);
+    EXPECT_EQ(game.valley()->world().position, start);
 
-    const int64_t minute = game.world.minute;
+    const int64_t minute = game.valley()->world().minute;
     EXPECT_EQ(game.pad(press(PadButton::start)), PadCommand::none);
     game.pad(press(PadButton::west));
     game.pad(stick(0, 1));
     walk(game, 10);
-    EXPECT_EQ(game.world.position, start);
-    EXPECT_EQ(game.world.minute, minute);
+    EXPECT_EQ(game.valley()->world().position, start);
+    EXPECT_EQ(game.valley()->world().minute, minute);
 
     // Back in focus, the pad is heard again from its next move.
     game.setPadFocus(true);
     walk(game, 10);
-    EXPECT_EQ(game.world.position, start);
+    EXPECT_EQ(game.valley()->world().position, start);
     game.pad(stick(0, 1));
     walk(game, 10);
-    EXPECT_NE(game.world.position, start);
-    EXPECT_FALSE(game.sprinting()) << "B was let go with the focus";
+    EXPECT_NE(game.valley()->world().position, start);
+    EXPECT_FALSE(game.valley()->sprinting()) << "B was let go with the focus";
 }
 
 TEST_F(PadFixture, EitherOfTwoPadsWalksAndUnpluggingOneStopsOnlyItsWalk) {
-    Game game = make();
-    toOpenGround(game);
+    Game game = onOpenGround();
     game.pad(stick(1, 0, secondPad));
-    float2 start = game.world.position;
+    float2 start = game.valley()->world().position;
     walk(game, 10);
-    EXPECT_GT(game.world.position.x, start.x);
+    EXPECT_GT(game.valley()->world().position.x, start.x);
 
     game.pad(press(PadButton::up, PadFamily::lettered, firstPad));
     game.pad(unplugged(secondPad));
-    start = game.world.position;
+    start = game.valley()->world().position;
     walk(game, 10);
-    const float2 up = game.world.position - start;
+    const float2 up = game.valley()->world().position - start;
     EXPECT_LT(up.x, 0);
     EXPECT_NEAR(up.x, up.y, 1e-5) << "only the first pad's up is left";
 
     game.pad(unplugged(firstPad));
-    start = game.world.position;
+    start = game.valley()->world().position;
     walk(game, 10);
-    EXPECT_EQ(game.world.position, start);
-    EXPECT_EQ(game.stride(), 0);
+    EXPECT_EQ(game.valley()->world().position, start);
+    EXPECT_EQ(game.valley()->stride(), 0);
 }
 
 TEST_F(PadFixture, TheArtPreviewStepsFramesStagesAndLightsByPad) {

@@ -66,6 +66,23 @@ TEST(CameraTest, ViewportAnchorAndClipSpace) {
 }
 
 // A view of any size in points gives whole art pixels of three points, never an empty raster.
+// The camera closes a sixth of its gap in a 60 Hz frame, half of it in the longest step
+// a frame takes, and never overshoots however long the frame.
+TEST(CameraTest, FollowingEasesByTheFramesLength) {
+    const float2 target{500, 300};
+    const struct {
+        float seconds;
+        float2 gap;
+    } cases[] = {{1.0f / 60, {50, -25}}, {0.05f, {30, -15}}, {0.1f, {0, 0}}, {3.0f, {0, 0}}, {0, {60, -30}}};
+    for (const auto& c : cases) {
+        Camera camera;
+        camera.center = target + float2{60, -30};
+        camera.follow(target, c.seconds);
+        EXPECT_NEAR(camera.center.x - target.x, c.gap.x, 1e-3) << c.seconds;
+        EXPECT_NEAR(camera.center.y - target.y, c.gap.y, 1e-3) << c.seconds;
+    }
+}
+
 TEST(CameraTest, ViewportOfAViewInPoints) {
     struct Case {
         float2 points;

@@ -27,12 +27,12 @@ public:
     explicit Fuzzer(uint64_t seed)
         : seed_(seed),
           random_(seed),
-          game_(false, false, [this] { return seconds_; }, Preferences(),
+          game_(ValleyStart{}, [this] { return seconds_; }, Preferences(),
                 ShortcutLabels::fallback()) {
         game_.contentWidth = [](HudLabel) { return 200.0f; };
         game_.updateHUD();  // as the window does when it opens
         game_.draw(width_, height_);
-        lastMinute_ = game_.world.minute;
+        lastMinute_ = world().minute;
     }
 
     std::optional<std::string> step(int64_t index) {
@@ -134,7 +134,7 @@ private:
     }
 
     std::optional<std::string> check() {
-        const World& world = game_.world;
+        const World& world = this->world();
         if (!World::walkable(world.player())) return "the player stands on an unwalkable cell";
         if (world.hares.animals.size() > 12) return "more than twelve hares";
         for (const Hare& hare : world.hares.animals) {
@@ -148,6 +148,8 @@ private:
         if (!knownPrompt(texts.actionPrompt)) return "unknown prompt: " + texts.actionPrompt;
         return std::nullopt;
     }
+
+    const World& world() const { return game_.valley()->world(); }
 
     static bool knownCaption(std::string_view shown) {
         for (PellmoorLanguage language : allLanguages)
