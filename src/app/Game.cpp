@@ -29,7 +29,7 @@ Game::Game(ArtPreview start, TimeSource now, Preferences preferences, ShortcutLa
            std::move(labels)) {}
 
 Game::Game(Mode mode, Preferences preferences, ShortcutLabels labels)
-    : shortcutLabels(std::move(labels)), preferences(std::move(preferences)), mode_(std::move(mode)) {}
+    : preferences(std::move(preferences)), shortcutLabels_(std::move(labels)), mode_(std::move(mode)) {}
 
 // Frame tick
 
@@ -108,7 +108,12 @@ std::optional<bool> Game::pointsAtObject(float2 point, PellmoorViewport viewport
 
 void Game::updateHUD() {
     ++texts_.revision;
-    inMode([&](const auto& mode) { mode.updateHUD(texts_, HudNames{language(), shortcutLabels, padNames_}); });
+    inMode([&](const auto& mode) { mode.updateHUD(texts_, HudNames{language(), shortcutLabels_, padNames_}); });
+}
+
+void Game::setShortcutLabels(ShortcutLabels labels) {
+    shortcutLabels_ = std::move(labels);
+    updateHUD();
 }
 
 bool Game::selectLanguage(std::string_view raw) {
@@ -119,10 +124,10 @@ bool Game::selectLanguage(std::string_view raw) {
     return true;
 }
 
-std::string Game::controlsText() const { return controls(language(), shortcutLabels); }
+std::string Game::controlsText() const { return controls(language(), shortcutLabels_); }
 
 std::string Game::controlsSheet() const {
-    std::string sheet = controlsText() + "\n" + extraControls(language(), shortcutLabels);
+    std::string sheet = controlsText() + "\n" + extraControls(language(), shortcutLabels_);
     if (padNames_) sheet += "\n\n" + padControls(language(), *padNames_);
     return sheet;
 }
@@ -130,7 +135,7 @@ std::string Game::controlsSheet() const {
 std::optional<std::string> Game::startNotice() const {
     const bool sounds = std::visit([](const auto& mode) { return mode.hasSound; }, mode_);
     if (!sounds || !sound.choices().muted) return std::nullopt;
-    return soundOffNotice(language(), shortcutLabels);
+    return soundOffNotice(language(), shortcutLabels_);
 }
 
 }  // namespace pellmoor

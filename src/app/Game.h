@@ -31,8 +31,6 @@ public:
     // An artist view opened as `start` shows it.
     Game(ArtPreview start, TimeSource now, Preferences preferences, ShortcutLabels labels);
 
-    ShortcutLabels shortcutLabels;
-
     // Hooks into the platform, all optional.
     // Follows the world once per world frame (the ambient sound).
     std::function<void(const World&)> followWorld;
@@ -65,6 +63,10 @@ public:
     // none while a drag steers, when the cursor stays as it is.
     std::optional<bool> pointsAtObject(float2 point, PellmoorViewport viewport);
     void updateHUD();
+    // The names of the game's keys in the keyboard's layout, as the labels and menus show them.
+    const ShortcutLabels& shortcutLabels() const { return shortcutLabels_; }
+    // The layout changed: the labels name the keys anew.
+    void setShortcutLabels(ShortcutLabels labels);
     PellmoorLanguage language() const { return preferences.choices().language; }
     // The Language menu: "en" or "uk"; anything else is ignored (false).
     bool selectLanguage(std::string_view raw);
@@ -97,6 +99,7 @@ private:
     using Mode = std::variant<Valley, ArtistView>;
     Game(Mode mode, Preferences preferences, ShortcutLabels labels);
 
+    ShortcutLabels shortcutLabels_;
     // Decided once at launch.
     Mode mode_;
     PadTracker pads_;

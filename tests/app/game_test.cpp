@@ -701,6 +701,21 @@ TEST_F(GameFixture, FocusLossAndPreviewsLeaveNothingSteering) {
 
 // Language
 
+// A new keyboard layout renames the keys on the labels and the controls sheet at once.
+TEST_F(GameFixture, NewKeyNamesRewriteThePromptAndTheSheet) {
+    Game game = make();
+    game.updateHUD();
+    ASSERT_EQ(game.texts().actionPrompt, "[E] Warm yourself");
+    const ShortcutLabels ukrainian{.movement = "ЦФІВ", .interaction = "У", .waitHour = "Е",
+                                   .waitDay = "Т", .mute = "Ь"};
+    const uint64_t revision = game.texts().revision;
+    game.setShortcutLabels(ukrainian);
+    EXPECT_EQ(game.texts().revision, revision + 1);
+    EXPECT_EQ(game.texts().actionPrompt, "[У] Warm yourself");
+    EXPECT_EQ(game.controlsText(), controls(PellmoorLanguage::english, ukrainian));
+    EXPECT_EQ(game.shortcutLabels().mute, "Ь");
+}
+
 TEST_F(GameFixture, ChoosingALanguageStoresItAndRewritesTheLabels) {
     Game game = make();
     const TempDir temp;

@@ -161,7 +161,7 @@ private:
     // The prompt names the key, or the button of the pad last used since the last key press.
     bool knownPrompt(std::string_view shown) const {
         if (shown.empty()) return true;
-        ShortcutLabels names = game_.shortcutLabels;
+        ShortcutLabels names = game_.shortcutLabels();
         if (game_.padNames()) names.interaction = padButtonName(*game_.padNames(), PadButton::south);
         for (PellmoorLanguage language : allLanguages)
             for (WorldInteraction object : allInteractions)

@@ -211,7 +211,7 @@ void GameWindow::updateMenuLanguage() {
         view->append(titles.pixelPerfect, "win.pixelperfect");
         view->append(std::string(figureSilhouetteTitle(game_.language())), "win.silhouette");
         menuModel_->append_submenu(titles.view, view);
-        appendSoundMenu(*menuModel_, game_.language(), game_.shortcutLabels);
+        appendSoundMenu(*menuModel_, game_.language(), game_.shortcutLabels());
         auto help = Gio::Menu::create();
         help->append(titles.controls, "app.controls");
         menuModel_->append_submenu(titles.help, help);

@@ -101,9 +101,8 @@ int run(int argc, char** argv) {
     std::unique_ptr<GameWindow> window;
     DisplayKeys keys(gdk_display_get_default(), [&game, &window, &keys] {
         if (!game) return;
-        const bool muteRenamed = keys.labels().mute != game->shortcutLabels.mute;
-        game->shortcutLabels = keys.labels();
-        game->updateHUD();
+        const bool muteRenamed = keys.labels().mute != game->shortcutLabels().mute;
+        game->setShortcutLabels(keys.labels());
         // The Sound menu names the mute key; rebuilt only when that name changed, since a
         // rebuild closes a menu the player may have open.
         if (muteRenamed && window) window->updateMenuLanguage();
