@@ -17,8 +17,12 @@ namespace pellmoor {
 
 class ArtistView {
 public:
-    // The studies have no sound.
-    static constexpr bool hasSound = false;
+    // The studies are drawn at one size, with no sound and their one label; the growth study
+    // names its specimens.
+    WindowNeeds window() const {
+        return {.resizable = false, .menus = false, .sound = false, .worldLabels = false,
+                .specimenLabels = !preview_.scaleStudy};
+    }
 
     // Opens the study as `start` shows it, on the clock `now`.
     ArtistView(ArtPreview start, TimeSource now) : now_(std::move(now)), preview_(start), tick_(now_()) {}

@@ -133,8 +133,7 @@ std::string Game::controlsSheet() const {
 }
 
 std::optional<std::string> Game::startNotice() const {
-    const bool sounds = std::visit([](const auto& mode) { return mode.hasSound; }, mode_);
-    if (!sounds || !sound.choices().muted) return std::nullopt;
+    if (!window().sound || !sound.choices().muted) return std::nullopt;
     return soundOffNotice(language(), shortcutLabels_);
 }
 

@@ -81,6 +81,10 @@ public:
     // The mode the game opened in: the valley or an artist view.
     const Valley* valley() const { return std::get_if<Valley>(&mode_); }
     const ArtistView* artistView() const { return std::get_if<ArtistView>(&mode_); }
+    // What the window around the mode offers.
+    WindowNeeds window() const {
+        return std::visit([](const auto& mode) { return mode.window(); }, mode_);
+    }
 
     // The window or its controls sheet has the focus: pads are heard only then.
     void setPadFocus(bool focus) { padFocus_ = focus; }

@@ -11,7 +11,7 @@
 //   void updateHUD(HudTexts&, const HudNames&) const;
 //   void layoutHUD(HudLayout&, float width, float height, const std::function<float(HudLabel)>& measure) const;
 //   void compose(Scene&) const;
-//   static constexpr bool hasSound;
+//   WindowNeeds window() const;
 // Each operation that can change what the labels say answers true when it did.
 #include <optional>
 
@@ -39,6 +39,22 @@ struct PadReply {
     bool relabel = false;
     bool padInUse = false;
     PadCommand command = PadCommand::none;
+};
+
+// What the window around a mode has to offer, decided with the mode at launch.
+struct WindowNeeds {
+    // The window takes any size and the picture fills it; else the picture keeps its one size.
+    bool resizable;
+    // The View, Sound and Help menus besides the game's own and the language.
+    bool menus;
+    // There is sound, so the mute key means something.
+    bool sound;
+    // The caption and the action prompt beside the status line; else the status line alone,
+    // over up to three lines.
+    bool worldLabels;
+    // The growth study names each of its specimens.
+    bool specimenLabels;
+    friend bool operator==(const WindowNeeds&, const WindowNeeds&) = default;
 };
 
 }  // namespace pellmoor

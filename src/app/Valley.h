@@ -30,8 +30,10 @@ public:
     // Walking and running speeds in cells per second.
     static constexpr float walkSpeed = 2.5f;
     static constexpr float runSpeed = 8.0f;
-    // The valley plays the ambient sound.
-    static constexpr bool hasSound = true;
+    // A window of any size, every menu, the ambient sound and the narration's labels.
+    static WindowNeeds window() {
+        return {.resizable = true, .menus = true, .sound = true, .worldLabels = true, .specimenLabels = false};
+    }
 
     Valley(ValleyStart start, TimeSource now);
 

@@ -701,6 +701,23 @@ TEST_F(GameFixture, FocusLossAndPreviewsLeaveNothingSteering) {
 
 // Language
 
+// The window's shape follows the mode the game opened in: the valley's window is resizable
+// with every menu and sound, the studies' are fixed with their own labels.
+TEST_F(GameFixture, EachModeSaysWhatItsWindowOffers) {
+    const struct {
+        bool preview, scale;
+        WindowNeeds needs;
+    } cases[] = {
+        {false, false, {.resizable = true, .menus = true, .sound = true, .worldLabels = true, .specimenLabels = false}},
+        {true, false, {.resizable = false, .menus = false, .sound = false, .worldLabels = false, .specimenLabels = true}},
+        {true, true, {.resizable = false, .menus = false, .sound = false, .worldLabels = false, .specimenLabels = false}},
+    };
+    for (const auto& c : cases) {
+        const Game game = make(c.preview, c.scale);
+        EXPECT_EQ(game.window(), c.needs) << c.preview << c.scale;
+    }
+}
+
 // A new keyboard layout renames the keys on the labels and the controls sheet at once.
 TEST_F(GameFixture, NewKeyNamesRewriteThePromptAndTheSheet) {
     Game game = make();

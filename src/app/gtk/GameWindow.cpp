@@ -52,10 +52,10 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
     : game_(game),
       keys_(keys),
       pads_(pads),
-      mode_(mode),
+      needs_(game.window()),
       shaderSource_(std::move(shaderSource)),
       clicks_(systemClickCounter()) {
-    set_title(std::string(windowTitle(mode_)));
+    set_title(std::string(windowTitle(mode)));
     set_icon_name(PELLMOOR_APP_ID);
     buildMenus(application);
 
@@ -79,7 +79,7 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
     column_.append(overlay_);
     set_child(column_);
 
-    if (mode_.artPreview) {
+    if (!needs_.resizable) {
         area_.set_size_request(static_cast<int>(viewWidth), static_cast<int>(viewHeight));
         set_resizable(false);
     } else {
@@ -117,7 +117,7 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
     languageAction_ = application->add_action_radio_string(
         "language", sigc::mem_fun(*this, &GameWindow::selectLanguage),
         Glib::ustring(std::string(rawValue(game_.language()))));
-    if (!mode_.artPreview) {
+    if (needs_.menus) {
         add_action("fullscreen", sigc::mem_fun(*this, &GameWindow::toggleFullScreen));
         application->set_accel_for_action("win.fullscreen", "F11");
         pixelPerfect_ = game_.preferences.choices().pixelPerfect;
@@ -205,7 +205,7 @@ void GameWindow::updateMenuLanguage() {
     }
     menuModel_->append_submenu(titles.language, languages);
 
-    if (!mode_.artPreview) {
+    if (needs_.menus) {
         auto view = Gio::Menu::create();
         view->append(titles.fullScreen, "win.fullscreen");
         view->append(titles.pixelPerfect, "win.pixelperfect");
@@ -250,7 +250,7 @@ void GameWindow::toggleFullScreen() {
 }
 
 bool GameWindow::runWindowCommand(uint16_t code) {
-    switch (windowCommand(code, fullScreen_.asked(), mode_.artPreview)) {
+    switch (windowCommand(code, fullScreen_.asked(), !needs_.sound)) {
         case WindowCommand::toggleMute: activate_action("win.mute"); return true;
         case WindowCommand::screenshot:
             showNotice(saveScreenshotOf(area_, labels_, game_.language()));
@@ -307,7 +307,7 @@ void GameWindow::buildLabels() {
     notice_.set_margin_top(48);
     notice_.set_ellipsize(Pango::EllipsizeMode::MIDDLE);
     notice_.set_visible(false);
-    if (mode_.artPreview) {
+    if (!needs_.worldLabels) {
         hud_.set_yalign(0);
         hud_.set_lines(3);
         hud_.set_ellipsize(Pango::EllipsizeMode::END);
@@ -326,7 +326,7 @@ void GameWindow::buildLabels() {
         caption_.set_ellipsize(Pango::EllipsizeMode::END);
         actionPrompt_.set_visible(false);
     }
-    if (mode_.artPreview && !mode_.scalePreview) {
+    if (needs_.specimenLabels) {
         for (size_t i = 0; i < specimens_.size(); ++i) {
             Gtk::Label& label = specimens_[i];
             label.set_text(std::string(specimenLabels[i].text));

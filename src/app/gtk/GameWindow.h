@@ -69,7 +69,8 @@ private:
     GamePads& pads_;
     // Room for one frame's pad events, kept so reading them allocates nothing.
     std::array<PadEvent, 32> padEvents_;
-    LaunchMode mode_;
+    // What the window offers around the mode the game opened in.
+    const WindowNeeds needs_;
     std::string shaderSource_;
 
     Gtk::Box column_{Gtk::Orientation::VERTICAL};

@@ -118,7 +118,8 @@ int run(int argc, char** argv) {
         const Game& game;
         std::atomic<bool>& noOutput;
     } firstFrame{audio, theGame, noOutput};
-    if (!mode.artPreview) {
+    const bool sound = theGame.window().sound;
+    if (sound) {
         theGame.sound.apply = [&audio](SoundMix mix) {
             if (PellmoorAudio* sound = audio.get()) sound->setMix(mix.music, mix.effects);
         };
@@ -157,7 +158,7 @@ int run(int argc, char** argv) {
         // Sound starts once the first frame of the world is drawn: the picture's checks (the
         // shader, OpenGL 3.3) come first, and the picture never waits for the sound device or
         // the files.
-        if (!mode.artPreview) {
+        if (sound) {
             g_signal_connect(window->get_frame_clock()->gobj(), "after-paint",
                              G_CALLBACK(+[](GdkFrameClock* clock, FirstFrame* first) {
                                  if (first->game.scene().vertices.empty()) return;
