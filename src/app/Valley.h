@@ -17,8 +17,8 @@
 
 namespace pellmoor {
 
-// Where and when a walk through the valley begins: the arrival, unless a test or a tool
-// starts it elsewhere.
+// Where and when a walk through the valley begins: by default the arrival, beside the hearth
+// on the fifth afternoon of autumn.
 struct ValleyStart {
     float2 position = World::startPosition;
     int64_t minute = World::startMinute;
