@@ -32,7 +32,9 @@ std::optional<uint16_t> previewKey(PadButton button, PreviewLighting lighting, b
 
 }  // namespace
 
-bool ArtistView::input(const KeyEvent& event) {
+bool ArtistView::input(const KeyEvent& event) { return press(event, now_()); }
+
+bool ArtistView::press(const KeyEvent& event, double now) {
     const std::optional<KeyAction> action = keyAction(event.code);
     if (preview_.scaleStudy && action && walking(*action)) {
         if (event.down) {
@@ -66,14 +68,15 @@ bool ArtistView::input(const KeyEvent& event) {
         case key::up: p.stage = next(p.stage, 1); break;
         default: return false;
     }
-    tick_ = now_();
+    tick_ = now;
     return true;
 }
 
 PadReply ArtistView::pad(const PadEvent& event, const PadTracker&) {
+    const double now = now_();
     if (event.kind != PadEvent::Kind::pressed) return {};
     const auto code = previewKey(event.button, preview_.lighting, preview_.scaleStudy.has_value());
-    return {.relabel = code && input({.code = *code, .down = true})};
+    return {.relabel = code && press({.code = *code, .down = true}, now)};
 }
 
 bool ArtistView::update(float, float, const PadTracker& pads, const std::function<void(const World&)>&) {

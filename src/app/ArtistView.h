@@ -55,6 +55,11 @@ public:
     const std::set<uint16_t>& held() const { return held_; }
 
 private:
+    // A key press or release at `now`.
+    bool press(const KeyEvent& event, double now);
+
+    // Read at every key, pad event and frame, so each step back of the clock counts as no time
+    // where it happens.
     SteadyTime now_;
     ArtPreview preview_;
     double tick_;
