@@ -100,6 +100,7 @@ public:
     std::optional<PadFamily> padNames() const { return padNames_; }
 
 private:
+    static_assert(GameMode<Valley> && GameMode<ArtistView>);
     using Mode = std::variant<Valley, ArtistView>;
     Game(Mode mode, Preferences preferences, ShortcutLabels labels);
 

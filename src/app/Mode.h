@@ -1,24 +1,19 @@
 #pragma once
 // What every mode of the game shares. The game is one of its modes from launch to quit, the
 // valley or an artist view, and hands it keys, pads, the pointer and frames through the same
-// operations:
-//   bool input(const KeyEvent&);
-//   PadReply pad(const PadEvent&, const PadTracker&);
-//   bool mouse(float2 point, PellmoorViewport, int64_t clicks, MousePhase);
-//   std::optional<bool> pointsAtObject(float2 point, PellmoorViewport);
-//   void focusLost();
-//   bool update(float width, float height, const PadTracker&, const std::function<void(const World&)>& follow);
-//   void updateHUD(HudTexts&, const HudNames&) const;
-//   void layoutHUD(HudLayout&, float width, float height, const std::function<float(HudLabel)>& measure) const;
-//   void compose(Scene&) const;
-//   WindowNeeds window() const;
-// Each operation that can change what the labels say answers true when it did.
+// operations, the ones `GameMode` below names.
+#include <concepts>
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "app/Hud.h"
 #include "app/Keys.h"
 #include "app/Pad.h"
+#include "scene/Scene.h"
 #include "text/ShortcutLabels.h"
+#include "view/Camera.h"
+#include "world/World.h"
 
 namespace pellmoor {
 
@@ -55,6 +50,27 @@ struct WindowNeeds {
     // The growth study names each of its specimens.
     bool specimenLabels;
     friend bool operator==(const WindowNeeds&, const WindowNeeds&) = default;
+};
+
+// The operations a mode answers. Each one that can change what the labels say answers true
+// when it did; the labels, their places and the picture are read from a mode left as it is.
+template <class M>
+concept GameMode = requires(M& mode, const M& shown, const KeyEvent& key, const PadEvent& padEvent,
+                            const PadTracker& pads, float2 point, PellmoorViewport viewport,
+                            int64_t clicks, MousePhase phase, float size,
+                            const std::function<void(const World&)>& follow, HudTexts& texts,
+                            const HudNames& names, HudLayout& layout,
+                            const std::function<float(HudLabel)>& measure, Scene& scene) {
+    { mode.input(key) } -> std::same_as<bool>;
+    { mode.pad(padEvent, pads) } -> std::same_as<PadReply>;
+    { mode.mouse(point, viewport, clicks, phase) } -> std::same_as<bool>;
+    { mode.pointsAtObject(point, viewport) } -> std::same_as<std::optional<bool>>;
+    mode.focusLost();
+    { mode.update(size, size, pads, follow) } -> std::same_as<bool>;
+    shown.updateHUD(texts, names);
+    shown.layoutHUD(layout, size, size, measure);
+    shown.compose(scene);
+    { shown.window() } -> std::same_as<WindowNeeds>;
 };
 
 }  // namespace pellmoor
