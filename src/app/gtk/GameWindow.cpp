@@ -143,7 +143,7 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
         addSoundActions(*this, game_.sound);
         // Full screen shows the picture alone.
         property_fullscreened().signal_changed().connect([this] {
-            fullScreen_.shown(is_fullscreen());
+            askFullScreen(fullScreen_.shown(is_fullscreen(), uptimeSeconds()));
             menuBar_->set_visible(!is_fullscreen());
         });
     }
@@ -254,8 +254,11 @@ void GameWindow::showControls() {
     controls_->show();
 }
 
-void GameWindow::toggleFullScreen() {
-    if (fullScreen_.toggle()) {
+void GameWindow::toggleFullScreen() { askFullScreen(fullScreen_.toggle(uptimeSeconds())); }
+
+void GameWindow::askFullScreen(std::optional<bool> fullScreen) {
+    if (!fullScreen) return;
+    if (*fullScreen) {
         fullscreen();
     } else {
         unfullscreen();
@@ -269,8 +272,7 @@ bool GameWindow::runWindowCommand(uint16_t code) {
             showNotice(saveScreenshotOf(area_, labels_, game_.language));
             return true;
         case WindowCommand::leaveFullScreen:
-            fullScreen_.leave();
-            unfullscreen();
+            askFullScreen(fullScreen_.leave(uptimeSeconds()));
             return true;
         case WindowCommand::none: return false;
     }

@@ -46,6 +46,8 @@ private:
     void selectLanguage(const Glib::ustring& raw);
     void showControls();
     void toggleFullScreen();
+    // Asks the window for full screen or not, when there is something to ask.
+    void askFullScreen(std::optional<bool> fullScreen);
     bool runWindowCommand(uint16_t code);
     void showNotice(const std::string& text);
     void updateCursor(double x, double y);
