@@ -23,8 +23,9 @@ std::optional<bool> FullScreenRequests::leave(double now) {
 
 std::optional<bool> FullScreenRequests::ask(double now) {
     if (underWay_ && now - askedAt_ < patience) return std::nullopt;
-    underWay_.reset();
-    if (asked_ == shown_) return std::nullopt;
+    // A change taken as lost is asked again as it stands now, even if the window seems to show
+    // it already: what it shows may be older than the lost change.
+    if (!underWay_ && asked_ == shown_) return std::nullopt;
     underWay_ = asked_;
     askedAt_ = now;
     return asked_;

@@ -22,12 +22,12 @@ inline constexpr int noticeSeconds = 2;
 // every press counts. Only one change is asked of the window at a time: a compositor that gets
 // a second before the window has drawn the first may keep the full screen's size for the
 // window it takes out of full screen. Presses in between only change what is asked next, once
-// the window shows the change under way; a change that is not shown within `patience` seconds
-// is taken as lost. A change the player did not ask for here (the window manager's own
+// the window shows the change under way; a change not shown within `patience` seconds (far
+// longer than a loaded machine takes) is taken as lost, and the next press asks again. A change the player did not ask for here (the window manager's own
 // command) is taken over.
 class FullScreenRequests {
 public:
-    static constexpr double patience = 2;
+    static constexpr double patience = 5;
 
     // F11 or the View menu at `now` (in seconds): the state to ask the window for now, if any.
     std::optional<bool> toggle(double now);

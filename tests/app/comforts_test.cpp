@@ -150,9 +150,10 @@ TEST(FullScreenRequests, EscChangesFromOutsideAndLostChanges) {
         {"a state the window passes through while changing is not taken over",
          {{press, 0, true, true}, {shownOff, 0.2, std::nullopt, true}, {press, 0.3, std::nullopt, false},
           {shownOn, 0.5, false, false}}},
-        {"a change never shown is taken as lost",
-         {{press, 0, true, true}, {press, 1, std::nullopt, false}, {press, 1.5, std::nullopt, true},
-          {press, 2.5, std::nullopt, false}, {press, 2.6, true, true}}},
+        {"a change never shown is taken as lost, and the next press asks again",
+         {{press, 0, true, true}, {press, 1, std::nullopt, false}, {press, 4.5, std::nullopt, true},
+          {press, 5.5, false, false}, {shownOn, 6, std::nullopt, false}, {shownOff, 6.5, std::nullopt, false},
+          {press, 7, true, true}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -154,13 +154,13 @@ struct Slide {
 // figure stands in the middle of every picture and the texts hold their places, so their
 // boxes are left out.
 inline Slide landSlide(const Picture& before, const Picture& after, int dx0, int dx1, int dy0, int dy1) {
-    const auto left = [](int x, int y) { return x > 490 && x < 590 && y > 250 && y < 400; };
+    const auto figure = [](int x, int y) { return x > 490 && x < 590 && y > 250 && y < 400; };
     const auto agreeing = [&](int dx, int dy, int every) {
         int agree = 0, all = 0;
         for (int y = 70; y < areaHeight - 110; y += every)
             for (int x = 20; x < areaWidth - 20; x += every) {
                 const int ax = x + dx, ay = y + dy;
-                if (left(x, y) || ax < 0 || ay < 0 || ax >= after.width() || ay >= after.height()) continue;
+                if (figure(x, y) || ax < 0 || ay < 0 || ax >= after.width() || ay >= after.height()) continue;
                 const Rgb a = before.at(x, y), b = after.at(ax, ay);
                 agree += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 30;
                 ++all;
