@@ -84,6 +84,9 @@ private:
     sigc::connection noticeTimeout_;
     sigc::connection startNotice_;
     sigc::connection closingMenus_;
+    // The full screen change to ask once the next frame is drawn, and the wait for that frame.
+    bool nextFullScreen_ = false;
+    gulong afterPaint_ = 0;
     bool choosing_ = false;
     FullScreenRequests fullScreen_;
     bool handCursor_ = false;
