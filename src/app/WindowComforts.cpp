@@ -15,23 +15,35 @@ bool gameKey(uint16_t code) {
     return action && !windowAction(*action);
 }
 
-bool FullScreenRequests::toggle() {
+std::optional<bool> FullScreenRequests::toggle(double now) {
     asked_ = !asked_;
-    waiting_ = true;
+    return ask(now);
+}
+
+std::optional<bool> FullScreenRequests::leave(double now) {
+    asked_ = false;
+    return ask(now);
+}
+
+std::optional<bool> FullScreenRequests::ask(double now) {
+    if (underWay_ && now - askedAt_ < patience) return std::nullopt;
+    // A change taken as lost is asked again as it stands now, even if the window seems to show
+    // it already: what it shows may be older than the lost change.
+    if (!underWay_ && asked_ == shown_) return std::nullopt;
+    underWay_ = asked_;
+    askedAt_ = now;
     return asked_;
 }
 
-void FullScreenRequests::leave() {
-    asked_ = false;
-    waiting_ = true;
-}
-
-void FullScreenRequests::shown(bool fullScreen) {
-    if (fullScreen == asked_) {
-        waiting_ = false;
-    } else if (!waiting_) {
+std::optional<bool> FullScreenRequests::shown(bool fullScreen, double now) {
+    shown_ = fullScreen;
+    if (!underWay_) {
         asked_ = fullScreen;
+        return std::nullopt;
     }
+    if (fullScreen != *underWay_) return std::nullopt;
+    underWay_.reset();
+    return ask(now);
 }
 
 }  // namespace pellmoor

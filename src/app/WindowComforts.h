@@ -1,6 +1,7 @@
 #pragma once
 // What the window does on its own keys: mute, screenshot, full screen.
 #include <cstdint>
+#include <optional>
 
 #include "app/Keys.h"
 
@@ -18,23 +19,33 @@ inline constexpr int noticeSeconds = 2;
 
 // Full screen as the player asked for it. The window system confirms a change only some time
 // after it was asked for, so a quick run of F11 presses toggles from the state asked for last:
-// every press counts, and the confirmations of the presses in between are passed over. A
-// change the player did not ask for here (the window manager's own command) is taken over
-// once the window had shown the state asked for.
+// every press counts. Only one change is asked of the window at a time: a compositor that gets
+// a second before the window has drawn the first may keep the full screen's size for the
+// window it takes out of full screen. Presses in between only change what is asked next, once
+// the window shows the change under way; a change not shown within `patience` seconds (far
+// longer than a loaded machine takes) is taken as lost, and the next press asks again. A change the player did not ask for here (the window manager's own
+// command) is taken over.
 class FullScreenRequests {
 public:
-    // F11 or the View menu: the state to ask the window for now.
-    bool toggle();
+    static constexpr double patience = 5;
+
+    // F11 or the View menu at `now` (in seconds): the state to ask the window for now, if any.
+    std::optional<bool> toggle(double now);
     // Esc: leave full screen.
-    void leave();
-    // The window reports the state it is in now.
-    void shown(bool fullScreen);
+    std::optional<bool> leave(double now);
+    // The window reports the state it is in now: the state to ask for next, if any.
+    std::optional<bool> shown(bool fullScreen, double now);
     bool asked() const { return asked_; }
 
 private:
+    std::optional<bool> ask(double now);
+
     bool asked_ = false;
-    // A request has not yet been shown.
-    bool waiting_ = false;
+    // What the window shows, as it last said.
+    bool shown_ = false;
+    // The change asked of the window and not yet shown, and when it was asked.
+    std::optional<bool> underWay_;
+    double askedAt_ = 0;
 };
 
 }  // namespace pellmoor

@@ -1,6 +1,7 @@
 // The window's own keys and the pointer's hand over what a click would use.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,37 +108,85 @@ TEST(StartNotice, OnlyAMutedValleySaysTheSoundIsOff) {
     }
 }
 
-// Every F11 press counts, however far behind the window system's confirmations are.
-TEST(FullScreenRequests, TogglesFromTheStateAskedForLast) {
-    FullScreenRequests requests;
-    // Fifteen presses, confirmations trailing two presses behind.
-    std::vector<bool> asked;
-    for (int press = 0; press < 15; ++press) {
-        asked.push_back(requests.toggle());
-        if (press >= 2) requests.shown(asked[asked.size() - 3]);
+// Every F11 press counts, however far behind the window system's confirmations are, and the
+// window is never asked for a second change before it has shown the first.
+TEST(FullScreenRequests, AQuickRunOfPressesCountsEveryPressWithOneChangeAtATime) {
+    for (int lag = 0; lag < 4; ++lag) {
+        SCOPED_TRACE(lag);
+        FullScreenRequests requests;
+        std::deque<bool> underWay;  // asked of the window and not yet shown
+        bool window = false;
+        const auto ask = [&](std::optional<bool> request) {
+            if (request) underWay.push_back(*request);
+            EXPECT_LE(underWay.size(), 1u);
+        };
+        const auto showNext = [&](double now) {
+            if (underWay.empty()) return;
+            window = underWay.front();
+            underWay.pop_front();
+            ask(requests.shown(window, now));
+        };
+        // Fifteen presses a tenth of a second apart; the window shows a change `lag` presses
+        // after it was asked for.
+        for (int press = 0; press < 15; ++press) {
+            const double now = press * 0.1;
+            ask(requests.toggle(now));
+            if (press % (lag + 1) == lag) showNext(now);
+        }
+        while (!underWay.empty()) showNext(2);
+        EXPECT_TRUE(window);
+        EXPECT_TRUE(requests.asked());
+        ask(requests.toggle(3));
+        showNext(3);
+        EXPECT_FALSE(window) << "the sixteenth press must leave full screen";
     }
-    for (size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(asked[i], i % 2 == 0) << i;
-    // The late confirmations of the last two presses, however late, change nothing.
-    requests.shown(asked[13]);
-    requests.shown(asked[14]);
-    EXPECT_TRUE(requests.asked());
-    EXPECT_FALSE(requests.toggle());
 }
 
-TEST(FullScreenRequests, EscLeavesAndAChangeFromOutsideIsTakenOverOnceShown) {
-    FullScreenRequests requests;
-    EXPECT_TRUE(requests.toggle());
-    requests.leave();
-    EXPECT_FALSE(requests.asked());
-    requests.shown(true);  // the first request's late confirmation
-    EXPECT_FALSE(requests.asked());
-    requests.shown(false);
-    EXPECT_TRUE(requests.toggle());
-    requests.shown(true);
-    // The window manager takes the window out of full screen on its own.
-    requests.shown(false);
-    EXPECT_FALSE(requests.asked());
-    EXPECT_TRUE(requests.toggle()) << "the next F11 must go back to full screen";
+TEST(FullScreenRequests, EscChangesFromOutsideAndLostChanges) {
+    enum Event { press, esc, shownOn, shownOff };
+    struct Step {
+        Event event;
+        double at;
+        std::optional<bool> ask;  // what the window is asked for
+        bool asked;               // what the player asked for after it
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"Esc leaves",
+         {{press, 0, true, true}, {shownOn, 0.5, std::nullopt, true}, {esc, 1, false, false},
+          {shownOff, 1.5, std::nullopt, false}}},
+        {"Esc while entering waits for full screen, then leaves it",
+         {{press, 0, true, true}, {esc, 0.1, std::nullopt, false}, {shownOn, 0.5, false, false},
+          {shownOff, 0.9, std::nullopt, false}}},
+        {"a change from outside is taken over",
+         {{press, 0, true, true}, {shownOn, 0.5, std::nullopt, true}, {shownOff, 5, std::nullopt, false},
+          {press, 6, true, true}}},
+        {"a state the window passes through while changing is not taken over",
+         {{press, 0, true, true}, {shownOff, 0.2, std::nullopt, true}, {press, 0.3, std::nullopt, false},
+          {shownOn, 0.5, false, false}}},
+        {"a change never shown is taken as lost, and the next press asks again",
+         {{press, 0, true, true}, {press, 1, std::nullopt, false}, {press, 4.5, std::nullopt, true},
+          {press, 5.5, false, false}, {shownOn, 6, std::nullopt, false}, {shownOff, 6.5, std::nullopt, false},
+          {press, 7, true, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FullScreenRequests requests;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            std::optional<bool> asked;
+            switch (step.event) {
+                case press: asked = requests.toggle(step.at); break;
+                case esc: asked = requests.leave(step.at); break;
+                case shownOn: asked = requests.shown(true, step.at); break;
+                case shownOff: asked = requests.shown(false, step.at); break;
+            }
+            EXPECT_EQ(asked, step.ask) << "step " << i;
+            EXPECT_EQ(requests.asked(), step.asked) << "step " << i;
+        }
+    }
 }
 
 TEST(ViewMenu, NamesTheFigureBehindTreesEntryInEachLanguage) {

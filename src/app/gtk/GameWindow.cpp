@@ -130,8 +130,20 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
         addSoundActions(*this, game_.sound);
         // Full screen shows the picture alone.
         property_fullscreened().signal_changed().connect([this] {
-            fullScreen_.shown(is_fullscreen());
             menuBar_->set_visible(!is_fullscreen());
+            const std::optional<bool> next = fullScreen_.shown(is_fullscreen(), uptimeSeconds());
+            if (!next) return;
+            // The window says so before it has drawn itself in that state; a compositor asked
+            // for the next change before then may take the size of that late picture for the
+            // window's own. So the next change is asked once the next frame is drawn.
+            nextFullScreen_ = *next;
+            if (afterPaint_ != 0) return;
+            afterPaint_ = g_signal_connect(gtk_widget_get_frame_clock(GTK_WIDGET(gobj())), "after-paint",
+                                           G_CALLBACK(+[](GdkFrameClock* clock, GameWindow* self) {
+                                               g_signal_handler_disconnect(clock, std::exchange(self->afterPaint_, 0));
+                                               self->askFullScreen(self->nextFullScreen_);
+                                           }),
+                                           this);
         });
     }
     menuBar_ = std::make_unique<Gtk::PopoverMenuBar>(menuModel_);
@@ -241,8 +253,11 @@ void GameWindow::showControls() {
     controls_->show();
 }
 
-void GameWindow::toggleFullScreen() {
-    if (fullScreen_.toggle()) {
+void GameWindow::toggleFullScreen() { askFullScreen(fullScreen_.toggle(uptimeSeconds())); }
+
+void GameWindow::askFullScreen(std::optional<bool> fullScreen) {
+    if (!fullScreen) return;
+    if (*fullScreen) {
         fullscreen();
     } else {
         unfullscreen();
@@ -256,8 +271,7 @@ bool GameWindow::runWindowCommand(uint16_t code) {
             showNotice(saveScreenshotOf(area_, labels_, game_.language()));
             return true;
         case WindowCommand::leaveFullScreen:
-            fullScreen_.leave();
-            unfullscreen();
+            askFullScreen(fullScreen_.leave(uptimeSeconds()));
             return true;
         case WindowCommand::none: return false;
     }

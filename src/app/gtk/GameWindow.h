@@ -46,6 +46,8 @@ private:
     void selectLanguage(const Glib::ustring& raw);
     void showControls();
     void toggleFullScreen();
+    // Asks the window for full screen or not, when there is something to ask.
+    void askFullScreen(std::optional<bool> fullScreen);
     bool runWindowCommand(uint16_t code);
     void showNotice(const std::string& text);
     void updateCursor(double x, double y);
@@ -83,6 +85,9 @@ private:
     sigc::connection noticeTimeout_;
     sigc::connection startNotice_;
     sigc::connection closingMenus_;
+    // The full screen change to ask once the next frame is drawn, and the wait for that frame.
+    bool nextFullScreen_ = false;
+    gulong afterPaint_ = 0;
     bool choosing_ = false;
     FullScreenRequests fullScreen_;
     bool handCursor_ = false;

@@ -20,14 +20,19 @@ namespace {
 
 using namespace windowtest;
 
-constexpr const char* appId = "org.pellmoor.Pellmoor";
+constexpr const char* appId = gameAppId;
 
 // Evdev codes of the keys the tests press.
-constexpr int keyD = 32, keyF11 = 87, keyQ = 16, keyLeftCtrl = 29, keyEscape = 1;
+constexpr int keyD = 32, keyF11 = 87, keyQ = 16, keyLeftCtrl = 29, keyEscape = 1, keyF10 = 68, keyRight = 106,
+              keyUp = 103, keyEnter = 28;
 
-// sway refuses to run as root: as root it runs as this user, with a runtime directory of
-// its own; the game, grim and swaymsg connect to its sockets as root.
-constexpr const char* compositorUser = "nobody";
+// The share of light pixels in a box of the window, where an open menu covers the dark land.
+double lightIn(const Picture& p, int x0, int y0, int x1, int y1) {
+    int light = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) light += isWhite(p.image.at(x, y));
+    return static_cast<double>(light) / ((x1 - x0) * (y1 - y0));
+}
 
 // The game's window as the compositor sees it, in layout pixels.
 struct WindowInfo {
@@ -36,61 +41,35 @@ struct WindowInfo {
     bool fullScreen = false;
 };
 
-// One headless compositor for each test program, with a keyboard and a mouse plugged in.
+// One headless compositor for each test program, with a keyboard and a mouse plugged in: the
+// test run's shared one when the run names it (PELLMOOR_TEST_COMPOSITOR), else one of its own.
 class WaylandTest : public testing::Test {
 public:
     static void SetUpTestSuite() {
-        std::string pattern = (fs::temp_directory_path() / "pellmoor-wayland-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        runtime_ = pattern;
-        const fs::path config = runtime_ / "sway.conf";
-        {
-            std::ofstream out(config);
-            out << "xwayland disable\n"
-                   "output * mode 1920x1200\n"
-                   // Floating keeps the window at its own size instead of filling the output.
-                   "for_window [app_id=\"" << appId << "\"] floating enable\n";
+        if (const char* shared = std::getenv("PELLMOOR_TEST_COMPOSITOR")) {
+            const auto value = [&](const char* name) {
+                const auto values = stateValues(shared, name);
+                return values.empty() ? std::string() : values.front();
+            };
+            compositor_.runtime = value("runtime");
+            compositor_.socket = value("socket");
+            compositor_.ipc = value("ipc");
+            ASSERT_FALSE(compositor_.ipc.empty()) << "the test run's compositor is not up: " << readFile(shared);
+        } else {
+            own_ = startCompositor();
+            compositor_ = own_;
+            ASSERT_TRUE(own_.error.empty()) << own_.error;
         }
-        std::vector<std::string> sway{"sway", "-c", config.string()};
-        if (geteuid() == 0) {
-            const passwd* user = getpwnam(compositorUser);
-            ASSERT_NE(user, nullptr) << "no user " << compositorUser;
-            ASSERT_EQ(chown(runtime_.c_str(), user->pw_uid, user->pw_gid), 0);
-            sway.insert(sway.begin(), {"setpriv", "--reuid=" + std::to_string(user->pw_uid),
-                                       "--regid=" + std::to_string(user->pw_gid), "--clear-groups",
-                                       // (a change of user clears the death signal spawn set)
-                                       "--pdeathsig", "SIGKILL", "--"});
-        }
-        chmod(runtime_.c_str(), 0700);
-        chmod(config.c_str(), 0644);
         // Every client of this program, the game included, sees this compositor and no X server.
         unsetenv("DISPLAY");
-        setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-        compositor_ = spawn(sway,
-                            {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
-                             "HOME=" + runtime_.string()},
-                            -1, (runtime_ / "sway.log").string());
-        const bool up = eventually([] {
-            std::optional<fs::path> socket, ipc;
-            for (const auto& entry : fs::directory_iterator(runtime_)) {
-                const std::string name = entry.path().filename().string();
-                if (entry.is_socket() && name.starts_with("wayland-")) socket = name;
-                if (entry.is_socket() && name.starts_with("sway-ipc.")) ipc = entry.path();
-            }
-            if (!socket || !ipc) return false;
-            setenv("WAYLAND_DISPLAY", socket->c_str(), 1);
-            setenv("SWAYSOCK", ipc->c_str(), 1);
-            return run("swaymsg -t get_version >/dev/null 2>&1");
-        });
-        ASSERT_TRUE(up) << "the compositor did not start: " << readFile(runtime_ / "sway.log");
+        for (const auto& [name, value] : compositor_.environment()) setenv(name.c_str(), value.c_str(), 1);
         startTypist();
     }
     static void TearDownTestSuite() {
         if (typistIn_) fclose(typistIn_);
         if (typistOut_) fclose(typistOut_);
         stop(typist_);
-        stop(compositor_);
-        fs::remove_all(runtime_);
+        stopCompositor(own_);
     }
 
 protected:
@@ -99,7 +78,11 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "pellmoor-wayland-home-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         home_ = pattern;
+        // A shared compositor as a new one starts: the layout the tests expect, the output at
+        // its size, the pointer in the corner.
         type("layout us");
+        sway("output * mode 1920x1200 scale 1");
+        sway("seat - cursor set 0 0");
     }
     void TearDown() override {
         stop(game_);
@@ -222,8 +205,8 @@ private:
         ASSERT_STREQ(answer, "ready\n");
     }
 
-    static inline fs::path runtime_;
-    static inline pid_t compositor_ = -1, typist_ = -1;
+    static inline Compositor compositor_, own_;
+    static inline pid_t typist_ = -1;
     static inline FILE* typistIn_ = nullptr;
     static inline FILE* typistOut_ = nullptr;
 };
@@ -242,24 +225,23 @@ TEST_F(WaylandTest, OpensAsAWaylandWindowWithItsIdTitleAndWorld) {
 
 TEST_F(WaylandTest, HoldingAMovementKeyWalksAndLettingGoStops) {
     ASSERT_NO_FATAL_FAILURE(launch());
-    const Picture before = shot();
+    const Picture before = restingPicture([this] { return shot(); });
     press(keyD);
     // D walks to the right of the screen: the land slides left. Held until it has gone a
     // good way, however slowly the compositor draws.
-    const bool walked = eventually([&] { return contentShift(before, shot(), -240, 0, -30, 30).dx < -75; });
+    const bool slid = eventually([&] { return slidLeft(before, shot(), 90); });
     release(keyD);
-    EXPECT_TRUE(walked);
-    // Once let go the figure stops: the land no longer slides between two pictures.
-    Picture settled = shot();
+    const Picture released = shot();
+    EXPECT_TRUE(slid) << "the land did not slide the way D walks";
+    // Once let go the figure stops: the land comes to rest, a little further on.
+    Picture settled = released;
     EXPECT_TRUE(eventually([&] {
         const Picture now = shot();
-        const Shift step = contentShift(settled, now, -60, 0, -30, 30);
+        const Slide step = landSlide(settled, now, -60, 0, -12, 12);
         settled = now;
         return step.dx == 0 && step.dy == 0;
-    }, 20s, 400ms));
-    const Shift moved = contentShift(before, settled, -420, 0, -60, 60);
-    EXPECT_LT(moved.dx, -75);
-    EXPECT_LT(moved.error, contentShift(before, settled, 0, 0, 0, 0).error / 2);
+    }, 20s, 400ms)) << "the land went on sliding";
+    expectStoppedSoonAfter(released, settled);
 }
 
 TEST_F(WaylandTest, ClickOnOpenGroundWalksThere) {
@@ -293,11 +275,18 @@ TEST_F(WaylandTest, PromptNamesTheInteractKeyOfTheKeymapTheCompositorSends) {
 TEST_F(WaylandTest, LanguageChosenFromTheMenuIsUsedAfterCtrlQAtTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(launch());
     const int englishEnd = statusLineEnd(shot());
-    // The Language menu, once its light popover covers the dark land below the menu bar...
-    click(113, 12);
-    ASSERT_TRUE(eventually([&] { return isWhite(shot().image.at(150, 60)); })) << "no menu";
-    // ... then its second entry.
-    click(150, 75);
+    // The Language menu from the keyboard: F10 opens the first menu, Right the next, which
+    // reaches further right over the dark land. Up goes to its last entry, Ukrainian. While
+    // the window has no keyboard focus yet, or gives it to a title bar of its own first, an
+    // F10 opens nothing and the next one does.
+    ASSERT_TRUE(eventually([&] {
+        tap(keyF10);
+        return eventually([&] { return lightIn(shot(), 90, 70, 110, 80) > 0.9; }, 5s);
+    }, 30s, 0ms)) << "F10 opened no menu";
+    tap(keyRight);
+    ASSERT_TRUE(eventually([&] { return lightIn(shot(), 200, 40, 212, 90) > 0.5; })) << "no Language menu";
+    tap(keyUp);
+    tap(keyEnter);
     const fs::path settings = home_ / "config" / "pellmoor" / "settings.ini";
     ASSERT_TRUE(eventually([&] { return readFile(settings).find("pellmoorLanguage=uk") != std::string::npos; }))
         << readFile(settings);

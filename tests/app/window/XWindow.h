@@ -3,120 +3,21 @@
 // screenshots: the server, the game process, screenshots and their reading.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/file.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "Servers.h"
 
 namespace pellmoor::windowtest {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
 // The picture's standard size and where its HUD lies, in logical pixels from its top left.
 constexpr int areaWidth = 1080, areaHeight = 612;
-
-inline fs::path buildDir() {
-    const char* dir = std::getenv("PELLMOOR_BUILD_DIR");
-    return dir ? fs::path(dir) : fs::current_path();
-}
-
-// Output of a shell command, or none when it failed.
-inline std::optional<std::string> capture(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string out;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    if (pclose(pipe) != 0) return std::nullopt;
-    return out;
-}
-
-inline bool run(const std::string& command) { return capture(command).has_value(); }
-
-// The toolkit, fontconfig and the GL driver keep allocations until the process ends by
-// design, so a sanitized game would report them at exit; our own code's leaks are caught by
-// the tests that run it in-process.
-inline std::string withoutLeakCheck() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") + ":detect_leaks=0";
-}
-
-inline pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-            int keepFd = -1, const std::string& errorFile = "/dev/null") {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);
-        // Nothing outlives a test run that was cut short.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        const int out = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        for (int fd = 3; fd < 256; ++fd)
-            if (fd != keepFd) close(fd);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-// The exit status of a child, or none when it is still running after `patience`.
-inline std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds patience) {
-    const auto until = std::chrono::steady_clock::now() + patience;
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(50ms);
-    }
-    return std::nullopt;
-}
-
-inline void stop(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    if (!waitFor(pid, 3s)) {
-        kill(pid, SIGKILL);
-        waitFor(pid, 3s);
-    }
-}
-
-// Polls `check` until it holds or `patience` runs out: a loaded machine may draw and write
-// slowly, so window tests wait for what they check instead of pausing for a fixed time.
-template <class Check>
-bool eventually(Check check, std::chrono::milliseconds patience = 20s,
-                std::chrono::milliseconds every = 100ms) {
-    const auto until = std::chrono::steady_clock::now() + patience;
-    while (!check()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(every);
-    }
-    return true;
-}
-
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct Rgb {
     int r, g, b;
@@ -239,56 +140,130 @@ inline Shift contentShift(const Picture& before, const Picture& after, int dx0, 
     return best;
 }
 
-// One virtual screen with a window manager for the whole suite.
+// How the land lies in one picture against another: `dx`, `dy` the offset that most of the
+// land agrees with, `agreeing` the share of the land's sample points that agree with it.
+struct Slide {
+    int dx = 0, dy = 0;
+    double agreeing = 0;
+};
+
+// Where the land of `before` went in `after`, to the device pixel, within a search box. The
+// picture lives while the land slides (fire, hares, water, the walking figure, the texts), so
+// the offset is the one most sample points agree with, not the one with the least difference
+// summed over all of them: whatever moves on its own only takes a few points with it. The
+// figure stands in the middle of every picture and the texts hold their places, so their
+// boxes are left out.
+inline Slide landSlide(const Picture& before, const Picture& after, int dx0, int dx1, int dy0, int dy1) {
+    const auto figure = [](int x, int y) { return x > 490 && x < 590 && y > 250 && y < 400; };
+    const auto agreeing = [&](int dx, int dy, int every) {
+        int agree = 0, all = 0;
+        for (int y = 70; y < areaHeight - 110; y += every)
+            for (int x = 20; x < areaWidth - 20; x += every) {
+                const int ax = x + dx, ay = y + dy;
+                if (figure(x, y) || ax < 0 || ay < 0 || ax >= after.width() || ay >= after.height()) continue;
+                const Rgb a = before.at(x, y), b = after.at(ax, ay);
+                agree += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 30;
+                ++all;
+            }
+        return all * every * every > 120000 ? static_cast<double>(agree) / all : 0.0;
+    };
+    // Art pixels are three device pixels wide: a search in their steps over fewer points,
+    // then to the pixel over more.
+    Slide coarse{0, 0, -1};
+    for (int dy = dy0; dy <= dy1; dy += 3)
+        for (int dx = dx0; dx <= dx1; dx += 3) {
+            const double share = agreeing(dx, dy, 19);
+            if (share > coarse.agreeing) coarse = {dx, dy, share};
+        }
+    Slide best{0, 0, -1};
+    for (int dy = std::max(dy0, coarse.dy - 2); dy <= std::min(dy1, coarse.dy + 2); ++dy)
+        for (int dx = std::max(dx0, coarse.dx - 2); dx <= std::min(dx1, coarse.dx + 2); ++dx) {
+            const double share = agreeing(dx, dy, 7);
+            if (share > best.agreeing) best = {dx, dy, share};
+        }
+    return best;
+}
+
+// Whether the land of two pictures lies as `slide` says: most of it agrees there, clearly more
+// than where it lay before.
+inline bool landSlid(const Picture& before, const Picture& after, const Slide& slide) {
+    return slide.agreeing > 0.6 && slide.agreeing > landSlide(before, after, 0, 0, 0, 0).agreeing + 0.15;
+}
+
+// Whether the land of `after` lies at least `far` pixels left of where it lay in `before`, as
+// a walk to the right of the screen carries it. The search reaches far: a loaded machine may
+// walk a long way between two pictures.
+inline bool slidLeft(const Picture& before, const Picture& after, int far) {
+    const Slide s = landSlide(before, after, -700, 0, -12, 12);
+    return s.dx <= -far && landSlid(before, after, s);
+}
+
+// A picture of the land at rest, taken by `shot`: the last of two in a row that agree where
+// it lies.
+template <class Shot>
+Picture restingPicture(Shot shot) {
+    Picture last = shot();
+    eventually([&] {
+        Picture now = shot();
+        const Slide step = landSlide(last, now, -12, 12, -12, 12);
+        last = std::move(now);
+        return step.dx == 0 && step.dy == 0 && step.agreeing > 0.8;
+    });
+    return last;
+}
+
+// The land at rest lies at most a few steps further on than in the picture taken as the
+// walking key came up: the figure stopped and the view caught up with it, where a walk that
+// went on would have carried the land out of the search.
+inline void expectStoppedSoonAfter(const Picture& released, const Picture& rest) {
+    const Slide further = landSlide(released, rest, -300, 0, -12, 12);
+    EXPECT_GT(further.dx, -150) << "the walk went on after the key came up";
+    EXPECT_GT(further.agreeing, 0.6) << "the land at rest is not the land the walk had reached";
+}
+
+// One virtual screen with a window manager for the whole suite: one of the test run's shared
+// screens when the run names them (PELLMOOR_TEST_DISPLAYS), else one of its own.
 class WindowTest : public testing::Test {
 public:
-    static void SetUpTestSuite() { startServer("1920x1200x24"); }
+    static void SetUpTestSuite() {
+        if (const char* shared = std::getenv("PELLMOOR_TEST_DISPLAYS")) {
+            borrowServer(shared);
+        } else {
+            startServer("1920x1200x24");
+        }
+    }
     // An X server with a screen of that geometry, and its window manager.
     // A failure here is kept and reported by every test of the suite: the toolkit would
     // report the suite's tests as skipped, which a test run counts as no failure.
     static void startServer(const std::string& screen) {
-        serverError_ = startingServer(screen);
+        own_ = startXServer(screen);
+        useServer(own_.display, own_.error);
     }
-    static std::string startingServer(const std::string& screen) {
-        int fds[2];
-        if (pipe(fds) != 0) return "no pipe for the virtual X server";
-        server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                         "-nolisten", "tcp"},
-                        {}, fds[1]);
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return "the virtual X server did not start";
-        display_ = ":" + number;
-        setenv("DISPLAY", display_.c_str(), 1);
-        // A loaded machine may take a while to start it; one that gave up is started again,
-        // and one that never shows is reported with what it said.
-        const fs::path said = fs::temp_directory_path() / ("pellmoor-openbox-" + std::to_string(getpid()) + ".txt");
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            manager_ = spawn({"openbox", "--sm-disable"}, {}, -1, said.string());
-            bool ended = false;
-            const bool shown = eventually([&] {
-                int status = 0;
-                ended = waitpid(manager_, &status, WNOHANG) == manager_;
-                return ended || run("xdotool search --classname openbox >/dev/null 2>&1");
-            }, 60s);
-            if (shown && !ended) {
-                fs::remove(said);
-                return "";
+    // One of the shared screens that no other test program uses now, kept until this one
+    // ends: two games on one screen would take each other's keys, clicks and focus.
+    static void borrowServer(const fs::path& state) {
+        const std::vector<std::string> displays = stateValues(state, "display");
+        if (displays.empty()) return useServer("", "the test run's displays are not up: " + readFile(state));
+        std::string display;
+        eventually([&] {
+            for (const std::string& d : displays) {
+                const int fd = open(displayLock(state, d).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                    display = d;
+                    return true;
+                }
+                if (fd >= 0) close(fd);
             }
-            if (!ended) break;
-            manager_ = -1;
-        }
-        const std::string reason = readFile(said);
-        fs::remove(said);
-        return "the window manager did not start: " + reason;
+            return false;
+        }, 30min, 200ms);
+        useServer(display, display.empty() ? "no shared display came free" : "");
     }
-    static void TearDownTestSuite() {
-        stop(manager_);
-        stop(server_);
+    static void useServer(const std::string& display, const std::string& error) {
+        display_ = display;
+        serverError_ = error;
+        if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     }
+    static void TearDownTestSuite() { stopXServer(own_); }
 
 protected:
     void SetUp() override {
@@ -297,8 +272,16 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "pellmoor-window-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         home_ = pattern;
+        // A shared screen as a new one starts: the layout the tests expect, the pointer in the
+        // middle.
+        ASSERT_TRUE(run("setxkbmap -layout us"));
+        int width = 0, height = 0;
+        std::sscanf(capture("xdotool getdisplaygeometry").value_or("").c_str(), "%d %d", &width, &height);
+        xdo("mousemove " + std::to_string(width / 2) + " " + std::to_string(height / 2));
     }
     void TearDown() override {
+        // A key the test held stays down for the next test on a shared screen.
+        for (const std::string& key : held_) run("xdotool keyup " + key);
         stop(game_);
         fs::remove_all(home_);
     }
@@ -357,6 +340,15 @@ protected:
             std::to_string(y) + " click --repeat " + std::to_string(times) + " --delay 80 1");
     }
     void focus() const { xdo("windowfocus --sync " + std::to_string(window_)); }
+    // Holds a key down until letGo(), or until the test ends.
+    void hold(const std::string& key) {
+        held_.push_back(key);
+        xdo("keydown " + key);
+    }
+    void letGo(const std::string& key) {
+        xdo("keyup " + key);
+        std::erase(held_, key);
+    }
 
     std::optional<int> exitStatus(std::chrono::milliseconds patience) {
         auto status = waitFor(game_, patience);
@@ -369,6 +361,47 @@ protected:
         const auto list = capture("xdotool search --onlyvisible --pid " + std::to_string(game_) + " 2>/dev/null");
         return list ? static_cast<int>(std::count(list->begin(), list->end(), '\n')) : 0;
     }
+    // The left edge of the game's rightmost open menu on the screen, if a menu is open: menus
+    // are windows of their own, and each one opened from the keyboard lies right of the last.
+    std::optional<int> menuLeft() const {
+        std::istringstream list(capture("xdotool search --onlyvisible --pid " + std::to_string(game_) + " 2>/dev/null").value_or(""));
+        std::optional<int> left;
+        for (unsigned long id; list >> id;) {
+            if (id == window_) continue;
+            const auto text = capture("xdotool getwindowgeometry " + std::to_string(id)).value_or("");
+            int x = 0;
+            const auto at = text.find("Position: ");
+            if (at != std::string::npos && std::sscanf(text.c_str() + at, "Position: %d", &x) == 1) left = std::max(left.value_or(x), x);
+        }
+        return left;
+    }
+    // Presses `key` and waits until a menu opens right of the last one: F10 opens the first
+    // menu title's, Right the next title's or the submenu of the entry at hand. The next key
+    // goes to the menu only once it is open.
+    bool openNext(const std::string& key) const {
+        const int last = menuLeft().value_or(std::numeric_limits<int>::min());
+        if (!run("timeout 30 xdotool key " + key)) return false;
+        return eventually([&] { return menuLeft().value_or(last) > last; });
+    }
+    // Opens menu title `title` (0 the first) from the keyboard.
+    bool openMenu(int title) const {
+        focus();
+        bool open = openNext("F10");
+        for (int i = 0; i < title && open; ++i) open = openNext("Right");
+        return open;
+    }
+    // Walks down to entry `entry` (0 the first) of the open menu, then presses `key` on it.
+    void pressOnEntry(int entry, const std::string& key = "Return") const {
+        std::string keys;
+        for (int i = 0; i < entry; ++i) keys += " Down";
+        xdo("key --delay 50" + keys + " " + key);
+    }
+    // Opens the submenu of entry `entry` of the open menu.
+    bool openSubmenu(int entry) const {
+        if (entry > 0) pressOnEntry(entry - 1, "Down");
+        return openNext("Right");
+    }
+
     // A picture that `check` accepts, waiting for the window to draw one; the last picture
     // taken when none was accepted in time.
     template <class Check>
@@ -382,6 +415,7 @@ protected:
         }, patience);
         return last;
     }
+    Picture restingShot() const { return restingPicture([this] { return shot(); }); }
     // Waits until the window's size settles after a request made through the window manager:
     // a move with --sync is handled after the size request, so once it is done, so is that.
     void settleGeometry() const {
@@ -400,10 +434,11 @@ protected:
     pid_t game_ = -1;
     std::chrono::steady_clock::time_point launched_;
     unsigned long window_ = 0;
+    std::vector<std::string> held_;
 
     static inline std::string display_;
     static inline std::string serverError_;
-    static inline pid_t server_ = -1, manager_ = -1;
+    static inline XServer own_;
 };
 
 }  // namespace pellmoor::windowtest

@@ -112,14 +112,10 @@ TEST_F(ComfortsTest, SoundChoicesWorkWithoutASoundCardAndAreRememberedBesideTheO
     EXPECT_TRUE(eventually([&] { return settingsHold("pellmoorMuted=true"); })) << readFile(settingsFile());
     xdo("key m");
     EXPECT_TRUE(eventually([&] { return settingsHold("pellmoorMuted=false"); })) << readFile(settingsFile());
-    // Sound, then Music, then its 25 % entry, each once its menu is up. Without a sound card
-    // the Sound menu ends in its widest entry, "No sound output", which puts the Music choices
-    // further right.
-    click(230, 12);
-    ASSERT_TRUE(menuAt(257, 75)) << "no Sound menu";
-    click(257, 75);
-    ASSERT_TRUE(menuAt(410, 111)) << "no Music choices";
-    click(410, 111);
+    // Sound, then Music, then its 25 % entry, from the keyboard.
+    ASSERT_TRUE(openMenu(3)) << "no Sound menu";
+    ASSERT_TRUE(openSubmenu(1)) << "no Music choices";
+    pressOnEntry(1);
     EXPECT_TRUE(eventually([&] { return settingsHold("pellmoorMusicVolume=25"); })) << readFile(settingsFile());
     EXPECT_TRUE(settingsHold("pellmoorLanguage=en"));
     EXPECT_TRUE(settingsHold("mine=kept"));

@@ -81,15 +81,19 @@ TEST_F(PadWindowTest, APadNamesItsButtonOpensAndClosesTheSheetGoesFullScreenAndW
     // The stick to the right walks to the right of the screen: the land slides left, until
     // the pad is unplugged mid-walk. How far it goes before the unplugging reaches the game
     // depends on how busy the machine is, so only the stop is judged here.
-    const Picture before = shotWhere([](const Picture& p) { return p.width() == areaWidth && showsAScene(p); });
+    ASSERT_TRUE(eventually([&] {
+        const auto p = picture();
+        return p && p->width() == areaWidth;
+    }));
+    const Picture before = restingShot();
     send("axis " + std::to_string(axisLeftX) + " 32767");
-    const Picture walked = shotWhere([&](const Picture& p) { return contentShift(before, p, -150, 0, -30, 30).dx <= -90; }, 40s);
-    EXPECT_LE(contentShift(before, walked, -150, 0, -30, 30).dx, -90) << "the stick did not walk";
+    const Picture walked = shotWhere([&](const Picture& p) { return slidLeft(before, p, 90); }, 40s);
+    EXPECT_TRUE(slidLeft(before, walked, 90)) << "the stick did not walk";
     send("unplug");
     Picture after = walked;
     EXPECT_TRUE(eventually([&] {
         const Picture previous = std::exchange(after, shot());
-        const Shift step = contentShift(previous, after, -30, 30, -30, 30);
+        const Slide step = landSlide(previous, after, -30, 30, -12, 12);
         return step.dx == 0 && step.dy == 0;
     }, 20s, 300ms)) << "the walk went on after the pad was unplugged";
     const std::string errors = readFile(home_ / "stderr.txt");
@@ -101,11 +105,11 @@ TEST_F(PadWindowTest, APadNamesItsButtonOpensAndClosesTheSheetGoesFullScreenAndW
 TEST_F(PadWindowTest, WithoutTheControllerLayerOneLineSaysSoAndTheKeysStillWalk) {
     launchWithLibrary({"PELLMOOR_TEST_PAD_REFUSE=no controllers here"});
     focus();
-    const Picture before = shot();
-    xdo("keydown d");
-    const Picture walked = shotWhere([&](const Picture& p) { return contentShift(before, p, -150, 0, -30, 30).dx <= -90; }, 40s);
-    xdo("keyup d");
-    EXPECT_LE(contentShift(before, walked, -150, 0, -30, 30).dx, -90) << "the keys did not walk";
+    const Picture before = restingShot();
+    hold("d");
+    const Picture walked = shotWhere([&](const Picture& p) { return slidLeft(before, p, 90); }, 40s);
+    letGo("d");
+    EXPECT_TRUE(slidLeft(before, walked, 90)) << "the keys did not walk";
     std::istringstream errors(readFile(home_ / "stderr.txt"));
     std::vector<std::string> padLines;
     for (std::string line; std::getline(errors, line);) {

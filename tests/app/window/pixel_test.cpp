@@ -3,7 +3,6 @@
 // starts. The figure behind trees: on for a new player, remembered, a garbled value read as on.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 
 #include "XWindow.h"
@@ -31,26 +30,15 @@ int brokenSquares(const Picture& p) {
 
 class PixelTest : public WindowTest {
 protected:
-    bool menuOpen() const {
-        // The open menu is a second window of the game's.
-        const auto windows = capture("xdotool search --onlyvisible --pid " + std::to_string(game_));
-        return windows && std::count(windows->begin(), windows->end(), '\n') >= 2;
-    }
-    // The View menu's entries, from the top of the window.
-    static constexpr int pixelPerfectEntry = 75;
-    static constexpr int silhouetteEntry = 105;
+    // The View menu's entries.
+    static constexpr int pixelPerfectEntry = 1;
+    static constexpr int silhouetteEntry = 2;
 
-    // View menu, then the entry, until the settings file holds the choice: on a loaded machine
-    // a click can reach the menu before it takes input, and only closes it.
+    // The View menu from the keyboard, then the entry, until the settings file holds the choice.
     bool choose(int entry, const std::string& setting) {
-        return eventually(
-            [&] {
-                if (!menuOpen()) click(190, 12);
-                if (!eventually([&] { return menuOpen(); }, 5s)) return false;
-                click(255, entry);
-                return eventually([&] { return stored(setting); }, 3s);
-            },
-            60s, 0ms);
+        if (!openMenu(2)) return false;
+        pressOnEntry(entry);
+        return eventually([&] { return stored(setting); });
     }
     bool choosePixelPerfect(const std::string& value) { return choose(pixelPerfectEntry, "pixelPerfect=" + value); }
     bool stored(const std::string& setting) const {

@@ -42,25 +42,23 @@ TEST_F(WindowTest, OpensOnTheWorldWithItsStatusLineAndKeepsItsMinimumSize) {
 TEST_F(WindowTest, HoldingAMovementKeyWalksAndTheViewFollows) {
     launch();
     focus();
-    const Picture before = shot();
+    const Picture before = restingShot();
     // D walks to the right of the screen: the land slides left. The key is held until the land
-    // has slid a little way, however slowly a loaded machine draws (each frame moves the
-    // figure at most a twentieth of a second's walk).
-    xdo("keydown d");
-    const Picture walked = shotWhere([&](const Picture& p) { return contentShift(before, p, -150, 0, -30, 30).dx <= -90; }, 40s);
-    xdo("keyup d");
-    // The view eases after the figure: the picture is read once it stands still.
-    Picture after = walked;
+    // has slid a good way, however slowly a loaded machine draws.
+    hold("d");
+    const Picture walked = shotWhere([&](const Picture& p) { return slidLeft(before, p, 90); }, 40s);
+    letGo("d");
+    const Picture released = shot();
+    EXPECT_TRUE(slidLeft(before, walked, 90)) << "the land did not slide the way D walks";
+    // Let go, the figure stops and the view eases after it: the land comes to rest, a little
+    // further on (each frame walks at most a twentieth of a second), however long that takes.
+    Picture after = released;
     EXPECT_TRUE(eventually([&] {
         const Picture previous = std::exchange(after, shot());
-        const Shift step = contentShift(previous, after, -30, 30, -30, 30);
+        const Slide step = landSlide(previous, after, -30, 30, -12, 12);
         return step.dx == 0 && step.dy == 0;
-    }, 20s, 300ms));
-    const Shift moved = contentShift(before, after, -420, 0, -60, 60);
-    // The land slid the way D walks, and stopped soon after the key came up.
-    EXPECT_LT(moved.dx, -75);
-    EXPECT_GT(moved.dx, -360);
-    EXPECT_LT(moved.error, contentShift(before, after, 0, 0, 0, 0).error / 2);
+    }, 20s, 300ms)) << "the land went on sliding";
+    expectStoppedSoonAfter(released, after);
 }
 
 TEST_F(WindowTest, ClickOnOpenGroundWalksThere) {
@@ -104,10 +102,9 @@ TEST_F(WindowTest, ChosenLanguageIsWrittenAndUsedAtTheNextStart) {
     launch();
     // The status line is drawn with the first frames, on a loaded machine perhaps a little later.
     const int englishEnd = statusLineEnd(shotWhere([](const Picture& p) { return statusLineEnd(p) > 200; }));
-    // Language menu, then its second entry once the menu is open.
-    click(113, 12);
-    ASSERT_TRUE(eventually([this] { return visibleWindows() >= 2; })) << "the menu did not open";
-    click(150, 75);
+    // The Language menu from the keyboard, then its second entry.
+    ASSERT_TRUE(openMenu(1)) << "the Language menu did not open";
+    pressOnEntry(1);
     const fs::path file = home_ / "config" / "pellmoor" / "settings.ini";
     EXPECT_TRUE(eventually([&] { return readFile(file).find("pellmoorLanguage=uk") != std::string::npos; }));
     const std::string settings = readFile(file);
