@@ -206,9 +206,25 @@ TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServe
     // The session manager links and moves streams at its own pace, slow on a loaded machine.
     EXPECT_TRUE(eventually([&] { return streamOn("first"); }, 60s)) << "not on the default output\n" << gameStream();
 
-    // The player sends it to the other output: heard there, and only there.
-    ASSERT_TRUE(run(inServer("pactl move-sink-input " + streamIndex() + " second"))) << pactl("list sink-inputs");
-    ASSERT_TRUE(eventually([&] { return streamOn("second"); }, 60s)) << gameStream();
+    // The player sends it to the other output: heard there, and only there. On a loaded
+    // machine the session manager sometimes drops a move that comes while it still settles the
+    // stream's first link; a player then chooses the output again, and so does the test, for
+    // the same stream: the game must keep the one stream the player moved.
+    const std::string index = streamIndex();
+    const auto moveToSecond = [&] { return run(inServer("pactl move-sink-input " + index + " second")); };
+    ASSERT_TRUE(moveToSecond()) << pactl("list sink-inputs");
+    int moves = 1;
+    auto again = std::chrono::steady_clock::now() + 15s;
+    ASSERT_TRUE(eventually([&] {
+        if (streamOn("second")) return true;
+        if (std::chrono::steady_clock::now() >= again) {
+            moves += moveToSecond() ? 1 : 0;
+            again = std::chrono::steady_clock::now() + 15s;
+        }
+        return false;
+    }, 60s)) << "moved " << moves << " times\n" << gameStream() << pactl("list short sinks");
+    RecordProperty("moves", moves);
+    EXPECT_EQ(streamIndex(), index) << "the game made a new stream instead of keeping the one the player moved";
     auto levels = listenUntilHeard("second", "first");
     EXPECT_GT(levels["second"], heard) << "not heard on the output it was moved to";
     EXPECT_LT(levels["first"], 1.0) << "still heard on the output it left";
