@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameOnClock.h"
 #include "support/Speaking.h"
 #include "support/TempDir.h"
 #include "world/World.h"
@@ -15,16 +16,8 @@
 namespace pellmoor {
 namespace {
 
-// A game on a clock that only the test moves.
-struct GameFixture : testing::Test {
-    double seconds = 1000.0;
-    Game make(bool preview = false, bool scale = false,
-              PellmoorLanguage language = PellmoorLanguage::english) {
-        return Game(preview, scale, [this] { return seconds; }, speaking(language), ShortcutLabels::fallback());
-    }
-    Game makeAt(ValleyStart start) {
-        return Game(start, [this] { return seconds; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback());
-    }
+// The game on its test clock, and the valley on its own.
+struct GameFixture : GameOnClock {
     // The valley on its own, begun at `start`, on the fixture's clock.
     Valley valleyAt(ValleyStart start = {}) { return Valley(start, [this] { return seconds; }); }
     // n movement steps of dt seconds each, with no pad in use.

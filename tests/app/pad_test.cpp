@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "support/GameOnClock.h"
 #include "support/Speaking.h"
 #include "text/ComfortTexts.h"
 #include "world/World.h"
@@ -26,15 +27,7 @@ PadEvent release(PadButton button, int32_t pad = firstPad) {
 }
 PadEvent unplugged(int32_t pad) { return {.kind = PadEvent::Kind::removed, .pad = pad}; }
 
-struct PadFixture : testing::Test {
-    double seconds = 1000.0;
-    Game make(bool preview = false, bool scale = false,
-              PellmoorLanguage language = PellmoorLanguage::english) {
-        return Game(preview, scale, [this] { return seconds; }, speaking(language), ShortcutLabels::fallback());
-    }
-    Game makeAt(ValleyStart start) {
-        return Game(start, [this] { return seconds; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback());
-    }
+struct PadFixture : GameOnClock {
     // n frames of the game, 60 a second.
     void walk(Game& game, int n) {
         for (int i = 0; i < n; ++i) {
