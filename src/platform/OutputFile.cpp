@@ -1,6 +1,7 @@
 #include "platform/OutputFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <utility>
 
 namespace pellmoor {
@@ -218,6 +220,21 @@ FileContents readRegularFile(const fs::path& path, size_t limit) {
         contents.bytes = std::move(bytes);
     }
     return contents;
+}
+
+FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patience) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!(held_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0) && errno == EWOULDBLOCK &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+FolderLock::~FolderLock() {
+    // Closing the folder lets the lock go.
+    if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace pellmoor

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -71,6 +72,25 @@ private:
     std::filesystem::path destination_;
     std::optional<mode_t> mode_;
     std::optional<std::string> refused_;
+};
+
+// An advisory lock on a folder, held while this lives, so that two games changing the same file
+// there take turns: each reads, changes and replaces it with the other's change already in.
+// The wait is bounded: a game that holds the lock for long (stopped in a debugger, say) costs the
+// other at most `patience` (a store takes milliseconds, even on a busy disk), after which it goes on without the lock rather than hang.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder,
+                        std::chrono::milliseconds patience = std::chrono::seconds(3));
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
 };
 
 // What reading a small file of the player's gave: its bytes, or why there are none.

@@ -91,6 +91,9 @@ std::optional<std::string> Settings::store(std::string_view key, std::string_vie
     if (key.find('\0') != std::string_view::npos || raw.find('\0') != std::string_view::npos) {
         return cannot("write", file_, "a setting cannot hold a NUL byte");
     }
+    // Another game may store into the same file at the same moment; the read, change and
+    // replace below happen under the folder's lock so neither loses the other's choice.
+    const FolderLock lock(directory.empty() ? "." : directory);
     const OutputFile output(file_);
     if (output.refused()) return cannot("write", file_, *output.refused());
     const Loaded loaded = output.exists() ? load(output.destination()) : Loaded{KeyFile(g_key_file_new())};

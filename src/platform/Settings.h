@@ -28,7 +28,8 @@ public:
     // comment and the file's permissions. The file is replaced in one step, so a crash never
     // leaves half a file; a symbolic link's target is what gets replaced. A file that exists
     // but cannot be read or is not a key file (a byte-order mark is fine) is never written
-    // over, and a path that is not a regular file is refused. No other file is touched.
+    // over, and a path that is not a regular file is refused. No other file is touched. Two
+    // games storing at once take turns, so neither loses the other's value.
     // Returns the reason, naming the path, in one line when nothing was stored.
     std::optional<std::string> store(std::string_view key, std::string_view raw) const;
 

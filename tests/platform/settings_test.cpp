@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/OutputFile.h"
 #include "support/TempDir.h"
 
 namespace pellmoor {
@@ -143,6 +144,43 @@ TEST_F(SettingsFixture, EachKeyKeepsItsOwnValue) {
     EXPECT_EQ(settings.store(languageKey, "uk"), std::nullopt);
     EXPECT_EQ(settings.store("pixelPerfect", "true"), std::nullopt);
     EXPECT_EQ(Settings(file()).value("pixelPerfect"), "true");
+    EXPECT_EQ(Settings(file()).value(languageKey), "uk");
+}
+
+// Two games storing into one file at once: without taking turns, one replaces the file with a
+// copy read before the other's store and that store is lost.
+TEST_F(SettingsFixture, TwoGamesStoringAtOnceLoseNothing) {
+    constexpr int keysEach = 100;
+    const auto storeAll = [&](const char* prefix) {
+        const Settings settings(file());
+        for (int i = 0; i < keysEach; ++i) {
+            if (settings.store(prefix + std::to_string(i), std::to_string(i))) return false;
+        }
+        return true;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(storeAll("other") ? 0 : 1);
+    EXPECT_TRUE(storeAll("mine"));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    int lost = 0;
+    for (const char* prefix : {"mine", "other"}) {
+        for (int i = 0; i < keysEach; ++i) {
+            if (Settings(file()).value(prefix + std::to_string(i)) != std::to_string(i)) ++lost;
+        }
+    }
+    EXPECT_EQ(lost, 0);
+}
+
+// A game that keeps the folder's lock (stopped in a debugger, say) must not hang another's store.
+TEST_F(SettingsFixture, ALockHeldForeverDelaysAStoreButNeverStopsIt) {
+    fs::create_directories(file().parent_path());
+    const FolderLock stuck(file().parent_path());
+    ASSERT_TRUE(stuck.held());
+    EXPECT_FALSE(FolderLock(file().parent_path(), std::chrono::milliseconds(20)).held());
+    EXPECT_EQ(Settings(file()).store(languageKey, "uk"), std::nullopt);
     EXPECT_EQ(Settings(file()).value(languageKey), "uk");
 }
 
