@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace pellmoor {
 namespace {
@@ -54,6 +57,27 @@ GamePads::GamePads(std::ostream& log) : log_(log) {
         return;
     }
     started_ = true;
+    checkPlayersMappings();
+}
+
+void GamePads::checkPlayersMappings() {
+    // SDL reads the player's mappings quietly and drops what it cannot parse; reading them once
+    // more line by line tells the player why their pad stays a plain joystick.
+    const char* config = SDL_getenv("SDL_GAMECONTROLLERCONFIG");
+    if (!config) return;
+    std::string_view rest = config;
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        std::string line(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line.front() == '#') continue;
+        if (SDL_GameControllerAddMapping(line.c_str()) < 0) {
+            log_ << "Pellmoor cannot use a gamepad mapping in SDL_GAMECONTROLLERCONFIG: " << SDL_GetError()
+                 << std::endl;
+            return;
+        }
+    }
 }
 
 GamePads::~GamePads() {
@@ -77,13 +101,7 @@ size_t GamePads::poll(std::span<PadEvent> out) {
 
 std::optional<PadEvent> GamePads::translate(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_JOYDEVICEADDED:
-            if (!SDL_IsGameController(event.jdevice.which)) {
-                const char* name = SDL_JoystickNameForIndex(event.jdevice.which);
-                log_ << "Pellmoor ignores the joystick \"" << (name ? name : "unnamed")
-                     << "\": there is no gamepad mapping for it" << std::endl;
-            }
-            return std::nullopt;
+        case SDL_JOYDEVICEADDED: nameIfUnmapped(event.jdevice.which); return std::nullopt;
         case SDL_CONTROLLERDEVICEADDED: return opened(event.cdevice.which);
         case SDL_CONTROLLERDEVICEREMOVED: return closed(event.cdevice.which);
         case SDL_CONTROLLERBUTTONDOWN:
@@ -112,6 +130,19 @@ std::optional<PadEvent> GamePads::translate(const SDL_Event& event) {
         }
         default: return std::nullopt;
     }
+}
+
+void GamePads::nameIfUnmapped(int deviceIndex) {
+    // In a burst of plugging the index may already be gone or lead to another device: only
+    // what is there now is judged, and each kind of joystick is named once a run.
+    if (deviceIndex >= SDL_NumJoysticks() || SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(deviceIndex);
+    const std::array<uint8_t, 16> kind = std::to_array(guid.data);
+    if (std::find(named_.begin(), named_.end(), kind) != named_.end()) return;
+    named_.push_back(kind);
+    const char* name = SDL_JoystickNameForIndex(deviceIndex);
+    log_ << "Pellmoor ignores the joystick \"" << (name ? name : "unnamed")
+         << "\": there is no gamepad mapping for it" << std::endl;
 }
 
 std::optional<PadEvent> GamePads::opened(int deviceIndex) {

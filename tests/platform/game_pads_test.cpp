@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 #include <vector>
@@ -135,6 +136,44 @@ TEST_F(PadsFixture, AJoystickWithoutAMappingIsNamedOnceAndIgnored) {
     wheel.button(SDL_CONTROLLER_BUTTON_A, true);
     EXPECT_TRUE(readFrom(wheel.id()).empty());
     EXPECT_EQ(log.str(), "Pellmoor ignores the joystick \"Odd Wheel 3000\": there is no gamepad mapping for it\n");
+}
+
+// A loose plug: the same devices come and go again and again while the game reads them every
+// frame. Each kind without a mapping is named once a run, and a mapped pad never is.
+TEST_F(PadsFixture, APlugBurstNamesNoMappedPadAndEachUnmappedKindOnce) {
+    for (int i = 0; i < 30; ++i) {
+        VirtualPad pad(microsoft, xboxOne);
+        VirtualPad wheel(0, 0, "Odd Wheel 3000", SDL_JOYSTICK_TYPE_WHEEL);
+        read();
+    }
+    VirtualPad last(microsoft, xboxOne);
+    read();
+    EXPECT_EQ(log.str(), "Pellmoor ignores the joystick \"Odd Wheel 3000\": there is no gamepad mapping for it\n");
+    // The pad that stayed is there and works.
+    last.button(SDL_CONTROLLER_BUTTON_A, true);
+    const auto events = readFrom(last.id());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].button, PadButton::south);
+}
+
+TEST(GamePadsSetup, AMappingThatCannotBeReadIsNamedInOneLine) {
+    struct Case {
+        const char* config;
+        bool named;
+    } cases[] = {
+        {"not a mapping at all", true},
+        {"# a comment\n\n", false},
+        {"03000000de2800000112000001000000,Home-made pad,a:b0,b:b1,\nnonsense", true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(setenv("SDL_GAMECONTROLLERCONFIG", c.config, 1), 0);
+        std::ostringstream log;
+        { GamePads pads(log); }
+        unsetenv("SDL_GAMECONTROLLERCONFIG");
+        const std::string text = log.str();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.named ? 1 : 0) << c.config << ": " << text;
+        EXPECT_EQ(text.find("SDL_GAMECONTROLLERCONFIG") != std::string::npos, c.named) << c.config;
+    }
 }
 
 // A player's own mapping in SDL_GAMECONTROLLERCONFIG makes a plain joystick a pad.
