@@ -153,6 +153,12 @@ protected:
         if (!image || image->height < areaHeight * scale) return std::nullopt;
         return Picture{std::move(*image), image->height - areaHeight * scale};
     }
+    // The first screenshot that passes `check`: whatever a test looks for may come a few frames
+    // after the first picture, later still on a machine that starts cold.
+    template <class Check>
+    Picture shotWhere(Check check, std::chrono::milliseconds patience = 20s) const {
+        return pictureWhere([this] { return picture(); }, check, patience);
+    }
     // A screenshot there must be: one that cannot be taken ends the test.
     Picture shot(int scale = 1) const {
         std::optional<Picture> p;
@@ -218,7 +224,7 @@ TEST_F(WaylandTest, OpensAsAWaylandWindowWithItsIdTitleAndWorld) {
     EXPECT_EQ(info->title, "Pellmoor\n");
     EXPECT_EQ(info->width, areaWidth);
     EXPECT_GT(info->height, areaHeight);  // the menu bar above the picture
-    const Picture p = shot();
+    const Picture p = shotWhere([](const Picture& p) { return showsAScene(p) && whitePixels(p, 20, 16, 400, 40) > 40; });
     EXPECT_TRUE(showsAScene(p));
     EXPECT_GT(whitePixels(p, 20, 16, 400, 40), 40) << "no status line";
 }
@@ -263,7 +269,7 @@ TEST_F(WaylandTest, PromptNamesTheInteractKeyOfTheKeymapTheCompositorSends) {
     ASSERT_NO_FATAL_FAILURE(launch());
     // The prompt "[E] Warm yourself" hangs under the hearth, left of and below the figure.
     const int x0 = 360, y0 = 420, x1 = 600, y1 = 455;
-    const Picture latin = shot();
+    const Picture latin = shotWhere([&](const Picture& p) { return whitePixels(p, x0, y0, x1, y1) > 60; });
     ASSERT_GT(whitePixels(latin, x0, y0, x1, y1), 60) << "no prompt";
     // A new keymap renames the key at once, without a key press: "[У]", then "[E]" again.
     type("layout ua");

@@ -198,6 +198,20 @@ inline bool slidLeft(const Picture& before, const Picture& after, int far) {
     return s.dx <= -far && landSlid(before, after, s);
 }
 
+// The first picture taken by `take` (an optional picture: none while there is none to take)
+// that passes `check`, or the last one taken when none did within `patience`.
+template <class Take, class Check>
+Picture pictureWhere(Take take, Check check, std::chrono::milliseconds patience) {
+    Picture last;
+    eventually([&] {
+        auto p = take();
+        if (!p) return false;
+        last = std::move(*p);
+        return check(last);
+    }, patience);
+    return last;
+}
+
 // A picture of the land at rest, taken by `shot`: the last of two in a row that agree where
 // it lies.
 template <class Shot>
@@ -406,14 +420,7 @@ protected:
     // taken when none was accepted in time.
     template <class Check>
     Picture shotWhere(Check check, std::chrono::milliseconds patience = 20s) const {
-        Picture last;
-        eventually([&] {
-            auto p = picture();
-            if (!p) return false;
-            last = std::move(*p);
-            return check(last);
-        }, patience);
-        return last;
+        return pictureWhere([this] { return picture(); }, check, patience);
     }
     Picture restingShot() const { return restingPicture([this] { return shot(); }); }
     // Waits until the window's size settles after a request made through the window manager:

@@ -61,7 +61,7 @@ TEST_F(PadWindowTest, APadNamesItsButtonOpensAndClosesTheSheetGoesFullScreenAndW
     // says "[✕]" from then on. The box holds the key's name and nothing else that changes;
     // the two names differ in about fifteen white pixels.
     const int x0 = 395, y0 = 420, x1 = 445, y1 = 450;
-    const Picture keys = shot();
+    const Picture keys = shotWhere([](const Picture& p) { return whitePixels(p, 360, 420, 600, 455) > 60; });
     ASSERT_GT(whitePixels(keys, 360, 420, 600, 455), 60) << "no prompt";
     tap(buttonA);
     const Picture named = shotWhere([&](const Picture& p) { return changedText(keys, p, x0, y0, x1, y1) > 8; });

@@ -132,7 +132,7 @@ TEST_F(WindowTest, PromptNamesTheInteractKeyOfTheCurrentLayout) {
     launch();
     // The prompt "[E] Warm yourself" hangs under the hearth, left of and below the figure.
     const int x0 = 360, y0 = 420, x1 = 600, y1 = 455;
-    const Picture latin = shot();
+    const Picture latin = shotWhere([&](const Picture& p) { return whitePixels(p, x0, y0, x1, y1) > 60; });
     ASSERT_GT(whitePixels(latin, x0, y0, x1, y1), 60) << "no prompt";
     // The relabelling reaches the screen within a few frames; a loaded machine may take longer.
     const auto settle = [&](const Picture& from, bool changed) {
