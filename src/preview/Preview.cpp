@@ -68,8 +68,8 @@ void ScalePreview::move(float2 direction, float seconds) {
         stride = 0;
         return;
     }
-    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-    const float2 n{direction.x / length, direction.y / length};
+    const float size = length(direction);
+    const float2 n{direction.x / size, direction.y / size};
     const float2 step{n.x * walkSpeed * seconds, n.y * walkSpeed * seconds * verticalFactor};
     float2 candidate = player + step;
     candidate = {std::clamp(candidate.x, minX, maxX), std::clamp(candidate.y, minY, maxY)};
@@ -87,9 +87,7 @@ void ScalePreview::move(float2 direction, float seconds) {
         stride = 0;
         return;
     }
-    const float2 moved = next - old;
-    const float distance = std::sqrt(moved.x * moved.x + moved.y * moved.y);
-    stride = std::fmod(stride + distance / pixelsPerStride, strideCycle);
+    stride = std::fmod(stride + length(next - old) / pixelsPerStride, strideCycle);
 }
 
 }  // namespace pellmoor

@@ -15,10 +15,9 @@ namespace {
 constexpr int64_t maxI = std::numeric_limits<int64_t>::max();
 constexpr int64_t minI = std::numeric_limits<int64_t>::min();
 
-float2 at(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
 
 Hare resting(Cell home, Cell on, float pause = 0, int64_t hops = 0) {
-    return Hare{.home = home, .bornOn = -6, .position = at(on), .destination = on,
+    return Hare{.home = home, .bornOn = -6, .position = centre(on), .destination = on,
                 .pause = pause, .hops = hops};
 }
 
@@ -38,7 +37,7 @@ TEST(HaresTest, StartWithTwoMatureHaresAtEachHome) {
         const Hare& hare = hares.animals[k];
         EXPECT_EQ(hare.home, expected[k].home);
         EXPECT_EQ(hare.bornOn, -6);
-        EXPECT_EQ(hare.position, at(expected[k].cell));
+        EXPECT_EQ(hare.position, centre(expected[k].cell));
         EXPECT_EQ(hare.destination, expected[k].cell);
         EXPECT_EQ(hare.pause, expected[k].pause);
         EXPECT_EQ(hare.hops, 0);
@@ -362,7 +361,7 @@ TEST(HaresTest, EachSpringEveryFamilyWithTwoAdultsGetsOneYoung) {
     for (size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(hares.animals[6 + k],
-                  (Hare{.home = homes[k], .bornOn = 14, .position = at(cells[k]),
+                  (Hare{.home = homes[k], .bornOn = 14, .position = centre(cells[k]),
                         .destination = cells[k], .pause = 1.5f}));
         EXPECT_EQ(growthStage(14, 16), GrowthStage::juvenile);
     }
