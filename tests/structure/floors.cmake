@@ -25,6 +25,15 @@ function(floor_of path out)
 endfunction()
 
 set(faults)
+# A folder no library claims would be checked by nothing.
+file(GLOB_RECURSE everyFile RELATIVE "${SOURCE}" "${SOURCE}/*.h" "${SOURCE}/*.cpp")
+foreach(name IN LISTS everyFile)
+  floor_of("${name}" own)
+  if(NOT own)
+    list(APPEND faults "${name} lies in no floor")
+  endif()
+endforeach()
+
 foreach(floor IN LISTS floors)
   string(REGEX REPLACE ":.*" "" folder "${floor}")
   string(REGEX REPLACE "^[^:]*:" "" reach "${floor}")
