@@ -7,16 +7,6 @@
 namespace pellmoor {
 namespace {
 
-constexpr double framePeriod = 1.0 / 12.0;
-constexpr int64_t loopLength = 48;
-
-// The scale study's walking rules, in pixels of the standard viewport.
-constexpr float walkSpeed = 56;
-constexpr float verticalFactor = 0.65f;
-constexpr float minX = 90, maxX = 270, minY = 98, maxY = 148;
-constexpr float pixelsPerStride = 3;
-constexpr float strideCycle = 4;
-
 // What the growth study shows of each stage, trees first, then the hare.
 std::string_view stageText(GrowthStage stage) {
     constexpr std::array<std::string_view, allGrowthStages.size()> texts{

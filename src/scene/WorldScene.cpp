@@ -29,10 +29,9 @@ float3 lightOfHour(int64_t minute) {
 // Full brightness up to 8 cells from the player, then falling to a floor of 0.27.
 float distanceFog(float d) { return std::max(std::min((11 - d) / 3, 1.0f), 0.27f); }
 
-// Generous margins, most of all below, so tall sprites standing off screen still reach in.
 bool onScreen(float2 anchor, float2 size) {
-    return anchor.x >= -65 && anchor.x <= size.x + 65 && anchor.y >= -35 &&
-           anchor.y <= size.y + 106;
+    return anchor.x >= -Scene::marginBeside && anchor.x <= size.x + Scene::marginBeside &&
+           anchor.y >= -Scene::marginAbove && anchor.y <= size.y + Scene::marginBelow;
 }
 
 float cellDistance(Cell c, Cell player) {

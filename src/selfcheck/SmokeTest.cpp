@@ -347,7 +347,7 @@ void previews() {
     SMOKE_CHECK(playing.frame == 12);
     const std::vector<float2> later = positions(previewScene(playing));
     SMOKE_CHECK(later.size() == first.size() && later != first);
-    for (int64_t step = 0; step < 48; ++step) {
+    for (int64_t step = 0; step < ArtPreview::loopLength; ++step) {
         SMOKE_CHECK(breezeShift(0, step, false) == 0);
         SMOKE_CHECK(breezeShift(0, step, true) == 0);
     }
@@ -376,18 +376,22 @@ void previews() {
 }  // namespace
 
 bool runSmokeTest(const SmokeTestPlatform& platform, std::ostream& out, std::ostream& err) {
+    // Prints the report's lines [first, last) at once.
+    auto report = [&out](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) out << smokeTestReport[i] << '\n';
+        out << std::flush;
+    };
     // The group under way, for the report of a failed check.
     std::string_view group = "world interactions";
     try {
         worldInteractions();
-        out << "World interaction focus, hit-testing, approach, and object actions passed.\n" << std::flush;
+        report(0, 1);
         group = "physical key hints";
         physicalKeyHints(platform);
-        out << "English and Ukrainian physical key hints passed.\n" << std::flush;
+        report(1, 2);
         group = "hares";
         hares();
-        out << "Hare movement, facing, habitat, growth, spring births, and population cap passed.\n"
-            << std::flush;
+        report(2, 3);
 
         World W = startingWorld();
         Exploration X = freshExploration();
@@ -397,12 +401,7 @@ bool runSmokeTest(const SmokeTestPlatform& platform, std::ostream& out, std::ost
         if (!audioAndSeasons(platform, W, X, err)) return false;
         group = "previews";
         previews();
-        out << "Scale preview movement and trunk collision passed.\n"
-            << "Growth preview stages passed.\n"
-            << "Art preview playback, frame wrap, crown movement, and trunk attachment passed.\n"
-            << "Metal, navigation, chunk reveal and reload, downhill flow and lake revival, winter, "
-               "narration, and audio assets and proximity passed.\n"
-            << std::flush;
+        report(3, smokeTestReport.size());
         return true;
     } catch (const CheckFailed& failed) {
         err << "Self-check failed in the " << group << ": " << failed.condition << " (line " << failed.line
