@@ -1,7 +1,6 @@
 #include "app/Pad.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace pellmoor {
 
@@ -36,8 +35,8 @@ float2 PadTracker::direction() const {
     for (const Held& h : pads_) {
         if (outsideDeadZone(h.stick)) {
             // Only the stick's direction: how far it leans does not change the pace.
-            const float length = std::sqrt(h.stick.x * h.stick.x + h.stick.y * h.stick.y);
-            sum += float2{h.stick.x / length, h.stick.y / length};
+            const float size = length(h.stick);
+            sum += float2{h.stick.x / size, h.stick.y / size};
         }
         sum += float2{static_cast<float>(h.isDown(PadButton::right) - h.isDown(PadButton::left)),
                       static_cast<float>(h.isDown(PadButton::down) - h.isDown(PadButton::up))};

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/GamePads.h"
+#include "platform/PadEvent.h"
 
 namespace pellmoor {
 

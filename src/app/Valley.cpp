@@ -10,8 +10,6 @@ namespace pellmoor {
 
 namespace {
 
-float length(float2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
 // A way on screen (x to the right, y down) as a way over the grid: the walking keys' own
 // directions, so right is D's way and down is S's.
 float2 overGrid(float2 screen) { return {screen.x + screen.y, screen.y - screen.x}; }
@@ -76,8 +74,8 @@ bool Valley::input(const KeyEvent& event) {
 
 bool Valley::act(KeyAction action) {
     switch (action) {
-        case KeyAction::waitDay: return advance(1440);
-        case KeyAction::waitHour: return advance(60);
+        case KeyAction::waitDay: return advance(minutesPerDay);
+        case KeyAction::waitHour: return advance(minutesPerHour);
         case KeyAction::use:
             if (auto nearby = world().nearbyInteraction()) return interact(*nearby);
             return false;

@@ -1,7 +1,6 @@
 #include "audio/PellmoorAudio.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 
@@ -20,13 +19,8 @@ constexpr float airVolume = 0.45f;
 constexpr float releaseShare = 0.75f;
 constexpr float quietestRelease = 0.14f;
 
-float distance(float2 a, float2 b) {
-    const float dx = a.x - b.x, dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 PellmoorAudio::Cue cueFor(const World& world) {
-    const int64_t hour = (world.minute / 60) % 24;
+    const int64_t hour = hourOfDay(world.minute);
     if (hour < 6 || hour >= 20) return PellmoorAudio::Cue::night;
     switch (world.season()) {
     case Season::spring: return PellmoorAudio::Cue::spring;
@@ -137,15 +131,16 @@ void PellmoorAudio::updateMusic(Cue cue, float elapsed) {
 
 float PellmoorAudio::waterGain(const World& world) {
     const float2 p = world.position;
-    // the pond above the sluice
-    float d = distance(p, {7, 1});
+    const float2 pond = centre(World::pondCentre);
+    float d = length(p - pond);
     if (const auto front = world.channelFront()) {
-        // the channel down x = 7, as far as its water front has run
+        // down from the pond, as far as the channel's water front has run
         const float reach = static_cast<float>(*front);
-        const float cy = std::min(std::max(p.y, 1.0f), reach);
-        d = std::min(d, distance(p, {7, cy}));
-        if (world.lakeRevived()) d = std::min(d, distance(p, {11, 15}));  // the filled lake's centre
-        else if (world.lakeHasWater({7, 14})) d = std::min(d, distance(p, {7, 14}));  // the inlet, filling
+        const float cy = std::min(std::max(p.y, pond.y), reach);
+        d = std::min(d, length(p - float2{static_cast<float>(World::channelColumn), cy}));
+        if (world.lakeRevived()) d = std::min(d, length(p - centre(World::basinCentre)));
+        else if (world.lakeHasWater(World::basinInlet))  // the basin, filling
+            d = std::min(d, length(p - centre(World::basinInlet)));
     }
     const float gain = std::max(1.0f - d / hearingDistance, 0.0f);
     return gain * gain * waterCeiling;

@@ -9,26 +9,12 @@
 #include <span>
 #include <vector>
 
-#include "text/PadLabels.h"
-#include "world/Vec.h"
+#include "platform/PadEvent.h"
 
 struct _SDL_GameController;
 union SDL_Event;
 
 namespace pellmoor {
-
-// One thing a pad did.
-struct PadEvent {
-    enum class Kind : uint8_t { added, removed, pressed, released, stick };
-    Kind kind = Kind::added;
-    // The pad's own number for as long as it stays plugged in.
-    int32_t pad = 0;
-    PadFamily family = PadFamily::lettered;
-    // Pressed and released.
-    PadButton button = PadButton::south;
-    // Stick: where the left stick points now, each axis -1…1, x to the right and y down.
-    float2 stick{};
-};
 
 class GamePads {
 public:

@@ -7,16 +7,6 @@
 namespace pellmoor {
 namespace {
 
-constexpr double framePeriod = 1.0 / 12.0;
-constexpr int64_t loopLength = 48;
-
-// The scale study's walking rules, in pixels of the standard viewport.
-constexpr float walkSpeed = 56;
-constexpr float verticalFactor = 0.65f;
-constexpr float minX = 90, maxX = 270, minY = 98, maxY = 148;
-constexpr float pixelsPerStride = 3;
-constexpr float strideCycle = 4;
-
 // What the growth study shows of each stage, trees first, then the hare.
 std::string_view stageText(GrowthStage stage) {
     constexpr std::array<std::string_view, allGrowthStages.size()> texts{
@@ -68,8 +58,8 @@ void ScalePreview::move(float2 direction, float seconds) {
         stride = 0;
         return;
     }
-    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-    const float2 n{direction.x / length, direction.y / length};
+    const float size = length(direction);
+    const float2 n{direction.x / size, direction.y / size};
     const float2 step{n.x * walkSpeed * seconds, n.y * walkSpeed * seconds * verticalFactor};
     float2 candidate = player + step;
     candidate = {std::clamp(candidate.x, minX, maxX), std::clamp(candidate.y, minY, maxY)};
@@ -87,9 +77,7 @@ void ScalePreview::move(float2 direction, float seconds) {
         stride = 0;
         return;
     }
-    const float2 moved = next - old;
-    const float distance = std::sqrt(moved.x * moved.x + moved.y * moved.y);
-    stride = std::fmod(stride + distance / pixelsPerStride, strideCycle);
+    stride = std::fmod(stride + length(next - old) / pixelsPerStride, strideCycle);
 }
 
 }  // namespace pellmoor

@@ -70,12 +70,11 @@ void pebbles(Scene& scene, float2 a) {
     scene.rect(a + float2{1, 1}, 3, 1, {0.4125f, 0.3825f, 0.30f}, true);
 }
 
-bool isChannel(Cell c) { return c.x == 7 && c.y >= 3 && c.y <= 13; }
-
-// A strip along the channel's length, half-width w cells either side of x = 7.
+// A strip along the channel's length, half-width w cells either side of its column.
 void channelStrip(Scene& scene, const Camera& camera, float2 anchor, float y, float w,
                   float3 color) {
-    const float l = 7 - w, r = 7 + w, up = y - 0.5f, down = y + 0.5f;
+    const float column = static_cast<float>(World::channelColumn);
+    const float l = column - w, r = column + w, up = y - 0.5f, down = y + 0.5f;
     scene.quad(artPoint(camera, anchor, {l, up}), artPoint(camera, anchor, {r, up}),
                artPoint(camera, anchor, {r, down}), artPoint(camera, anchor, {l, down}), color,
                true, 1);
@@ -119,25 +118,25 @@ void groundTile(Scene& scene, const GroundCell& g, Season season, const World& w
     if (!inOrchardCorner(c) && !onTrail && g.seed % 17 == 0) rock(scene, a);
     if (const int64_t k = (7 * c.x + 11 * c.y) % 5; k <= 2) grassTuft(scene, a, c, k, base);
     if ((13 * c.x + 7 * c.y) % 11 == 1) pebbles(scene, a);
-    if (isChannel(c)) channelCell(scene, g, world, camera, frame);
+    if (World::channel(c)) channelCell(scene, g, world, camera, frame);
 }
 
 void channelCell(Scene& scene, const GroundCell& g, const World& world, const Camera& camera,
                  int64_t frame) {
     const float2 a = g.anchor;
-    const float y = static_cast<float>(g.cell.y);
+    const float x = static_cast<float>(g.cell.x), y = static_cast<float>(g.cell.y);
     channelStrip(scene, camera, a, y, 0.16f, {0.24f, 0.22f, 0.18f});
     for (const float dy : {-0.31f, 0.16f}) {
-        scene.rect(artPoint(camera, a, {7 + -0.19f, y + dy}), 2, 1, {0.4437f, 0.4263f, 0.3219f},
+        scene.rect(artPoint(camera, a, {x + -0.19f, y + dy}), 2, 1, {0.4437f, 0.4263f, 0.3219f},
                    true);
-        scene.rect(artPoint(camera, a, {7 + 0.18f, y + dy}), 2, 1, {0.51f, 0.49f, 0.37f}, true);
+        scene.rect(artPoint(camera, a, {x + 0.18f, y + dy}), 2, 1, {0.51f, 0.49f, 0.37f}, true);
     }
     if (!world.channelHasWater(g.cell)) return;
     channelStrip(scene, camera, a, y, 0.105f, {0.23f, 0.57f, 0.65f});
     // The glint drifts downstream a twelfth of a cell every 6 frames, each row three steps
     // behind the one above.
-    const int64_t k = (3 * (14 - g.cell.y) + frame / 6) % 12;
-    scene.rect(artPoint(camera, a, {7, y - 0.5f + static_cast<float>(k) / 12}), 1, 1,
+    const int64_t k = (3 * (World::basinInlet.y - g.cell.y) + frame / 6) % 12;
+    scene.rect(artPoint(camera, a, {x, y - 0.5f + static_cast<float>(k) / 12}), 1, 1,
                {0.72f, 0.95f, 0.74f}, false);
 }
 

@@ -29,10 +29,10 @@ float3 coverTint(float3 base, World::Cover cover, bool onTrail);
 // The art point of a world point w, for drawing off the cell's centre.
 float2 artPoint(const Camera& camera, float2 anchor, float2 w);
 
-// The tile with its edge skirts, rock, grass, pebbles and, on x = 7, the channel.
+// The tile with its edge skirts, rock, grass, pebbles and, on a channel cell, the channel.
 void groundTile(Scene& scene, const GroundCell& g, Season season, const World& world,
                 const Camera& camera, int64_t frame);
-// The channel cell (7, y): bed, edge stones and, once released, the water with its glint.
+// A channel cell: bed, edge stones and, once released, the water with its glint.
 void channelCell(Scene& scene, const GroundCell& g, const World& world, const Camera& camera,
                  int64_t frame);
 // A basin cell before the lake returns: cracked mud, withered reeds on the shallow rim.

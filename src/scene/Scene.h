@@ -52,6 +52,9 @@ int64_t breezeShift(float weight, int64_t step, bool spruce);
 // The frame's triangle list and the state its primitives read.
 struct Scene {
     static constexpr float3 duskLight{0.95f, 0.70f, 0.58f};
+    // How far past the viewport's edges a cell's anchor may stand and the cell still be drawn:
+    // generous, most of all below, so tall sprites standing off screen still reach in.
+    static constexpr float marginBeside = 65, marginAbove = 35, marginBelow = 106;
 
     std::vector<Vertex> vertices;
     // The player's figure within `vertices`, without its shadow: the renderer shows the part

@@ -12,7 +12,6 @@ namespace pellmoor {
 
 namespace {
 
-constexpr Cell inletCell{7, 2};
 constexpr std::array<Cell, 3> stakeCells{Cell{5, 8}, Cell{6, 7}, Cell{6, 8}};
 // Beyond this many cells from the player hares are not drawn.
 constexpr float hareRange = 9;
@@ -21,7 +20,7 @@ constexpr size_t maxHares = 12;
 
 // Daylight from 6 to 16, dusk from 17 to 19, night otherwise; the light switches on the hour.
 float3 lightOfHour(int64_t minute) {
-    const int64_t hour = (minute / 60) % 24;
+    const int64_t hour = hourOfDay(minute);
     if (hour >= 6 && hour <= 16) return {1, 1, 1};
     if (hour >= 17 && hour <= 19) return Scene::duskLight;
     return {0.43f, 0.51f, 0.76f};
@@ -30,18 +29,15 @@ float3 lightOfHour(int64_t minute) {
 // Full brightness up to 8 cells from the player, then falling to a floor of 0.27.
 float distanceFog(float d) { return std::max(std::min((11 - d) / 3, 1.0f), 0.27f); }
 
-// Generous margins, most of all below, so tall sprites standing off screen still reach in.
 bool onScreen(float2 anchor, float2 size) {
-    return anchor.x >= -65 && anchor.x <= size.x + 65 && anchor.y >= -35 &&
-           anchor.y <= size.y + 106;
+    return anchor.x >= -Scene::marginBeside && anchor.x <= size.x + Scene::marginBeside &&
+           anchor.y >= -Scene::marginAbove && anchor.y <= size.y + Scene::marginBelow;
 }
 
 float cellDistance(Cell c, Cell player) {
     const int64_t dx = c.x - player.x, dy = c.y - player.y;
     return std::sqrt(static_cast<float>(dx * dx + dy * dy));
 }
-
-bool isPond(Cell c) { return c.y == 1 && c.x >= 6 && c.x <= 8; }
 
 // The valley's geography is a pure function of the cell, so every frame would work out the
 // same heights, covers and trees again: they are worked out once, on first use, for the valley's
@@ -55,10 +51,8 @@ struct CellFacts {
     int64_t seed;  // cellHash
 };
 
-float2 centreOf(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
-
 CellFacts factsOf(Cell c) {
-    return {World::elevation(centreOf(c)), World::cover(c), World::trail(c), World::conifer(c),
+    return {World::elevation(centre(c)), World::cover(c), World::trail(c), World::conifer(c),
             cellHash(c)};
 }
 
@@ -146,9 +140,9 @@ void drawWater(Scene& scene, const FrameValues& f, const GroundCell& g) {
     // and the inlet keep running through winter while the lakes freeze.
     const bool winter = f.season == Season::winter;
     bool enchanted = true, frozen = false;
-    if (!isPond(c)) {
-        enchanted = basin || c == inletCell;
-        frozen = winter && c != inletCell;
+    if (!World::pond(c)) {
+        enchanted = basin || c == World::gateInlet;
+        frozen = winter && c != World::gateInlet;
     }
     const bool shallow = g.cover == World::Cover::shallowWater;
     scene.lake(g.anchor, shallow, frozen, f.frame, g.seed, enchanted);
@@ -196,7 +190,7 @@ void drawCell(Scene& scene, const FrameValues& f, Cell c, float stride, int64_t 
     const float d = cellDistance(c, f.player);
     scene.fog = distanceFog(d);
     const CellFacts here = facts(c);
-    const float2 a = f.camera.screen(centreOf(c), here.height);
+    const float2 a = f.camera.screen(centre(c), here.height);
     if (!onScreen(a, scene.viewport.size)) return;
     scene.artAnchor = a;
     scene.artScale = 2;

@@ -80,14 +80,14 @@ void worldInteractions() {
     SMOKE_CHECK(w.sluiceOpenedAt.has_value());
     SMOKE_CHECK(!w.pearsRipe());
     SMOKE_CHECK(w.interact(WorldInteraction::pear) == PellmoorLine::oldPear);
-    SMOKE_CHECK(World::orchardBasin({7, 14}));
-    SMOKE_CHECK(!w.lakeHasWater({7, 14}));
+    SMOKE_CHECK(World::orchardBasin(World::basinInlet));
+    SMOKE_CHECK(!w.lakeHasWater(World::basinInlet));
     w.minute = 6731;
-    SMOKE_CHECK(w.lakeHasWater({7, 14}));
-    SMOKE_CHECK(World::orchardBasin({11, 15}));
-    SMOKE_CHECK(!w.lakeHasWater({11, 15}));
+    SMOKE_CHECK(w.lakeHasWater(World::basinInlet));
+    SMOKE_CHECK(World::orchardBasin(World::basinCentre));
+    SMOKE_CHECK(!w.lakeHasWater(World::basinCentre));
     w.minute = 6765;
-    SMOKE_CHECK(w.lakeHasWater({11, 15}));
+    SMOKE_CHECK(w.lakeHasWater(World::basinCentre));
     SMOKE_CHECK(!w.pearsRipe());
     w.minute = 6779;
     SMOKE_CHECK(!w.pearsRipe());
@@ -248,15 +248,17 @@ void navigationAndTerrain(World& W, Exploration& X) {
         [](const Vertex& a, const Vertex& b) { return a.position.y < b.position.y; });
     SMOKE_CHECK((high->position.y - low->position.y) * 102 >= 100);
 
-    SMOKE_CHECK(World::cover({11, 15}) == World::Cover::deepWater && !World::walkable({11, 15}));
-    SMOKE_CHECK(World::walkable({7, 3}));
-    SMOKE_CHECK(World::cover({7, 1}) == World::Cover::deepWater && !World::walkable({7, 1}));
+    const Cell basin = World::basinCentre, pond = World::pondCentre;
+    SMOKE_CHECK(World::cover(basin) == World::Cover::deepWater && !World::walkable(basin));
+    SMOKE_CHECK(World::walkable({World::channelColumn, World::channelGate}));
+    SMOKE_CHECK(World::cover(pond) == World::Cover::deepWater && !World::walkable(pond));
 
-    const std::array neighbours = Cell{7, 13}.neighbors();
-    SMOKE_CHECK(std::find(neighbours.begin(), neighbours.end(), Cell{7, 14}) != neighbours.end());
-    SMOKE_CHECK(!W.lakeHasWater({11, 15}));
-    for (int64_t y = 3; y < 13; ++y) {
-        SMOKE_CHECK(World::elevation({7, float(y + 1)}) < World::elevation({7, float(y)}));
+    const std::array neighbours = Cell{World::channelColumn, World::channelEnd}.neighbors();
+    SMOKE_CHECK(std::find(neighbours.begin(), neighbours.end(), World::basinInlet) != neighbours.end());
+    SMOKE_CHECK(!W.lakeHasWater(basin));
+    for (int64_t y = World::channelGate; y < World::channelEnd; ++y) {
+        const Cell down{World::channelColumn, y + 1}, here{World::channelColumn, y};
+        SMOKE_CHECK(World::elevation(centre(down)) < World::elevation(centre(here)));
     }
 
     const std::array<float2, 4> upper = K.corners({7, 5});
@@ -345,7 +347,7 @@ void previews() {
     SMOKE_CHECK(playing.frame == 12);
     const std::vector<float2> later = positions(previewScene(playing));
     SMOKE_CHECK(later.size() == first.size() && later != first);
-    for (int64_t step = 0; step < 48; ++step) {
+    for (int64_t step = 0; step < ArtPreview::loopLength; ++step) {
         SMOKE_CHECK(breezeShift(0, step, false) == 0);
         SMOKE_CHECK(breezeShift(0, step, true) == 0);
     }
@@ -374,18 +376,22 @@ void previews() {
 }  // namespace
 
 bool runSmokeTest(const SmokeTestPlatform& platform, std::ostream& out, std::ostream& err) {
+    // Prints the report's lines [first, last) at once.
+    auto report = [&out](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) out << smokeTestReport[i] << '\n';
+        out << std::flush;
+    };
     // The group under way, for the report of a failed check.
     std::string_view group = "world interactions";
     try {
         worldInteractions();
-        out << "World interaction focus, hit-testing, approach, and object actions passed.\n" << std::flush;
+        report(0, 1);
         group = "physical key hints";
         physicalKeyHints(platform);
-        out << "English and Ukrainian physical key hints passed.\n" << std::flush;
+        report(1, 2);
         group = "hares";
         hares();
-        out << "Hare movement, facing, habitat, growth, spring births, and population cap passed.\n"
-            << std::flush;
+        report(2, 3);
 
         World W = startingWorld();
         Exploration X = freshExploration();
@@ -395,12 +401,7 @@ bool runSmokeTest(const SmokeTestPlatform& platform, std::ostream& out, std::ost
         if (!audioAndSeasons(platform, W, X, err)) return false;
         group = "previews";
         previews();
-        out << "Scale preview movement and trunk collision passed.\n"
-            << "Growth preview stages passed.\n"
-            << "Art preview playback, frame wrap, crown movement, and trunk attachment passed.\n"
-            << "Metal, navigation, chunk reveal and reload, downhill flow and lake revival, winter, "
-               "narration, and audio assets and proximity passed.\n"
-            << std::flush;
+        report(3, smokeTestReport.size());
         return true;
     } catch (const CheckFailed& failed) {
         err << "Self-check failed in the " << group << ": " << failed.condition << " (line " << failed.line

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -21,6 +22,19 @@ struct SmokeTestPlatform {
     std::function<std::optional<std::string>()> loadAudio;
     // The target loudness of the water for a world.
     std::function<float(const World&)> waterGain;
+};
+
+// The report, one line per group of checks: the first three are printed as their groups pass,
+// the last four together once every remaining check has passed.
+inline constexpr std::array<std::string_view, 7> smokeTestReport{
+    "World interaction focus, hit-testing, approach, and object actions passed.",
+    "English and Ukrainian physical key hints passed.",
+    "Hare movement, facing, habitat, growth, spring births, and population cap passed.",
+    "Scale preview movement and trunk collision passed.",
+    "Growth preview stages passed.",
+    "Art preview playback, frame wrap, crown movement, and trunk attachment passed.",
+    "OpenGL, navigation, chunk reveal and reload, downhill flow and lake revival, winter, "
+    "narration, and audio assets and proximity passed.",
 };
 
 // Runs every check in order and prints the report lines to `out` as their groups pass.

@@ -9,8 +9,6 @@ namespace pellmoor {
 
 namespace {
 
-float2 centre(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
-
 // The clickable box of each object around its cell's screen point, in half pixels: the tall
 // ones reach far upwards (the portal's arch, the pear's crown).
 struct HitBox {

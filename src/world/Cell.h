@@ -26,6 +26,9 @@ struct Cell {
     friend constexpr auto operator<=>(Cell, Cell) = default;
 };
 
+// The point at a cell's centre: its coordinates as a position.
+constexpr float2 centre(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
+
 constexpr bool inValley(Cell c) { return c.x >= 0 && c.x < valleySize && c.y >= 0 && c.y < valleySize; }
 
 // The one hash of a cell from which all variety of terrain, trees and hares is drawn.

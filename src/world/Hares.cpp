@@ -1,7 +1,6 @@
 #include "world/Hares.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "world/World.h"
@@ -22,8 +21,6 @@ std::array<Cell, 5> nestCells(Cell home) {
     const auto around = home.neighbors();
     return {home, around[0], around[1], around[2], around[3]};
 }
-
-float2 centre(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
 
 // The zero-based year of a day number, (day + 14) / 28, without overflowing near the top.
 int64_t yearOfDay(int64_t day) {
@@ -135,7 +132,7 @@ void HarePopulation::update(float seconds, Cell observer) {
         const bool near = d < 4;
 
         const float2 delta = centre(hare.destination) - hare.position;
-        const float dist = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+        const float dist = length(delta);
         if (dist > 0.001f) {
             const float speed = near ? 4.2f : 2.0f;
             hare.position += (std::min(speed * seconds, dist) / dist) * delta;

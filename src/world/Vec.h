@@ -1,5 +1,6 @@
 #pragma once
 // Small vectors of 32-bit floats: positions in cells or pixels, light, colours with alpha.
+#include <cmath>
 
 namespace pellmoor {
 
@@ -14,6 +15,9 @@ struct float2 {
     constexpr float2& operator+=(float2 b) { x += b.x; y += b.y; return *this; }
     friend constexpr bool operator==(float2, float2) = default;
 };
+
+// The length of a way, in its own units.
+inline float length(float2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 struct float3 {
     float x = 0, y = 0, z = 0;

@@ -1,20 +1,14 @@
 #include "world/World.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace pellmoor {
 
 namespace {
 
-constexpr int64_t minutesPerHour = 60;
-constexpr int64_t minutesPerDay = 1440;
-constexpr int64_t minutesPerSeason = 10080;
-
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
-float length(float2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 // A hill: full height at its centre, falling smoothly to nothing at its radius.
 float hill(float2 at, float2 center, float radius) {
@@ -34,9 +28,10 @@ float square(float v) { return v * v; }
 
 float noise(Cell c) { return static_cast<float>(cellHash(c) % 7) * 0.022f; }
 
-// The orchard basin's ellipse around (11, 15), roughened by the cell noise.
+// The orchard basin's ellipse around its centre, roughened by the cell noise.
 float basinValue(Cell c) {
-    return square(offset(c.y, 15) * 0.25f) + square(offset(c.x, 11) / 4.5f) + noise(c);
+    const Cell at = World::basinCentre;
+    return square(offset(c.y, at.y) * 0.25f) + square(offset(c.x, at.x) / 4.5f) + noise(c);
 }
 
 // The lake that always holds water, around (30, 24).
@@ -51,11 +46,6 @@ bool onTrailBand(Cell c) { return manhattanDistance(c, Cell{c.x, trailRow(c.x)})
 
 bool orchardCorner(Cell c) { return c.x < 15 && c.y < 15; }
 
-// The channel runs down column 7 from the sluice's gate to the basin's inlet below row 13.
-constexpr int64_t channelColumn = 7;
-constexpr int64_t channelGate = 3;
-constexpr int64_t channelEnd = 13;
-
 World::Conifer other(World::Conifer kind) {
     return kind == World::Conifer::pine ? World::Conifer::spruce : World::Conifer::pine;
 }
@@ -67,12 +57,12 @@ int64_t squaredDistance(Cell a, Cell b) {
 }  // namespace
 
 int64_t hourOfDay(int64_t minute) {
-    return minute / minutesPerHour - (minute / minutesPerDay) * 24;
+    return minute / minutesPerHour - (minute / minutesPerDay) * hoursPerDay;
 }
 int64_t minuteOfHour(int64_t minute) { return minute % minutesPerHour; }
 int64_t dayNumber(int64_t minute) { return minute / minutesPerDay; }
 int64_t dayOfSeason(int64_t minute) {
-    return minute / minutesPerDay - (minute / minutesPerSeason) * 7 + 1;
+    return minute / minutesPerDay - (minute / minutesPerSeason) * daysPerSeason + 1;
 }
 // The calendar's origin is the first minute of autumn, so the season index is shifted by two.
 // Minutes are never negative; should one be, the index still stays within the four seasons.
@@ -103,8 +93,8 @@ float World::elevation(float2 at) {
 }
 
 World::Cover World::cover(Cell c) {
-    if (c.y == 1 && c.x >= 6 && c.x <= 8) return Cover::deepWater;  // the pond above the sluice
-    if (c == Cell{7, 2}) return Cover::shallowWater;                  // the inlet to the gate
+    if (pond(c)) return Cover::deepWater;
+    if (c == gateInlet) return Cover::shallowWater;
     const float basin = basinValue(c);
     const float lake = lakeValue(c);
     const float v = lake < basin ? lake : basin;
@@ -173,7 +163,7 @@ std::optional<int64_t> World::minutesSinceOpening() const {
 std::optional<int64_t> World::channelFront() const {
     const auto e = minutesSinceOpening();
     if (!e) return std::nullopt;
-    // The front leaves the gate (row 3) at once and runs one row a minute to the basin.
+    // The front leaves the gate at once and runs one row a minute to the basin.
     return std::min<int64_t>(*e, channelEnd - channelGate) + channelGate;
 }
 
@@ -190,13 +180,13 @@ bool World::pearsRipe() const {
 bool World::lakeHasWater(Cell c) const {
     const auto e = minutesSinceOpening();
     if (!e || !orchardBasin(c)) return false;
-    // The water enters at the inlet (7, 14) after 11 minutes and spreads a step every 3.
-    return lakeRevived() || *e >= 3 * manhattanDistance(c, Cell{7, 14}) + 11;
+    // The water enters at the basin's inlet after 11 minutes and spreads a step every 3.
+    return lakeRevived() || *e >= 3 * manhattanDistance(c, basinInlet) + 11;
 }
 
 bool World::channelHasWater(Cell c) const {
     const auto front = channelFront();
-    if (!front || c.x != channelColumn || c.y < channelGate || c.y > channelEnd) return false;
+    if (!front || !channel(c)) return false;
     return c.y <= *front;
 }
 

@@ -15,6 +15,13 @@ enum class Season { spring, summer, autumn, winter };
 inline constexpr std::array allSeasons{Season::spring, Season::summer, Season::autumn,
                                        Season::winter};
 
+// The calendar's units: a day of 24 hours, a season of seven days, a year of four seasons.
+inline constexpr int64_t minutesPerHour = 60;
+inline constexpr int64_t hoursPerDay = 24;
+inline constexpr int64_t minutesPerDay = minutesPerHour * hoursPerDay;
+inline constexpr int64_t daysPerSeason = 7;
+inline constexpr int64_t minutesPerSeason = minutesPerDay * daysPerSeason;
+
 // Calendar of a game minute (never negative).
 int64_t hourOfDay(int64_t minute);
 int64_t minuteOfHour(int64_t minute);
@@ -42,6 +49,23 @@ struct World {
     HarePopulation hares;
     std::optional<int64_t> sluiceOpenedAt;
 
+    // The sluice's water, from the top: the pond above the sluice (three cells of row 1), the
+    // inlet down to the gate, the channel down one column from the gate (row 3) to its end
+    // (row 13), and the orchard basin, which the channel enters at the basin's inlet.
+    static constexpr Cell pondCentre{7, 1};
+    static constexpr bool pond(Cell c) {
+        return c.y == pondCentre.y && c.x >= pondCentre.x - 1 && c.x <= pondCentre.x + 1;
+    }
+    static constexpr Cell gateInlet{7, 2};
+    static constexpr int64_t channelColumn = 7;
+    static constexpr int64_t channelGate = 3;
+    static constexpr int64_t channelEnd = 13;
+    static constexpr bool channel(Cell c) {
+        return c.x == channelColumn && c.y >= channelGate && c.y <= channelEnd;
+    }
+    static constexpr Cell basinInlet{7, 14};
+    static constexpr Cell basinCentre{11, 15};
+
     // The fixed geography: pure functions of coordinates.
     static float elevation(float2 at);
     static Cover cover(Cell c);
@@ -61,14 +85,14 @@ struct World {
     // Minutes since the sluice was opened, none while it is closed; saturates for records
     // whose fields were set far apart by hand.
     std::optional<int64_t> minutesSinceOpening() const;
-    // The lowest row of the channel (x = 7) that the water front has reached, at most 13;
-    // none while the sluice is closed, and above row 3 before the opening minute.
+    // The lowest row of the channel that the water front has reached, at most its end; none
+    // while the sluice is closed, and above the gate before the opening minute.
     std::optional<int64_t> channelFront() const;
     bool lakeRevived() const;
     bool pearsRipe() const;
     // Whether a cell of the orchard basin holds water now.
     bool lakeHasWater(Cell c) const;
-    // Whether a channel cell (7, 3..13) carries water now.
+    // Whether a channel cell carries water now.
     bool channelHasWater(Cell c) const;
     std::optional<WorldInteraction> nearbyInteraction() const;
     std::optional<PellmoorLine> interact(WorldInteraction with);

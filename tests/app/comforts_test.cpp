@@ -8,6 +8,7 @@
 
 #include "app/Game.h"
 #include "app/WindowComforts.h"
+#include "support/Labels.h"
 #include "support/Speaking.h"
 #include "text/ComfortTexts.h"
 #include "world/World.h"
@@ -55,8 +56,7 @@ TEST(WindowKeys, TheGameKeepsItsOwnKeysAndPassesTheRestOn) {
 }
 
 TEST(ControlsSheet, KeepsItsFourLinesWordForWordAndAddsTheNewKeysAfter) {
-    const ShortcutLabels ukrainian{.movement = "ЦФІВ", .interaction = "У", .waitHour = "Е",
-                                   .waitDay = "Т", .mute = "Ь"};
+    const ShortcutLabels ukrainian = ukrainianLabels();
     for (PellmoorLanguage language : allLanguages) {
         for (const ShortcutLabels& labels : {ShortcutLabels::fallback(), ukrainian}) {
             Game game(false, false, [] { return 0.0; }, speaking(language), labels);
@@ -87,8 +87,7 @@ TEST(ControlsSheet, KeepsItsFourLinesWordForWordAndAddsTheNewKeysAfter) {
 // A game that starts muted says so, naming the mute key as the layout prints it; the artist
 // views have no sound to speak of.
 TEST(StartNotice, OnlyAMutedValleySaysTheSoundIsOff) {
-    const ShortcutLabels ukrainian{.movement = "ЦФІВ", .interaction = "У", .waitHour = "Е",
-                                   .waitDay = "Т", .mute = "Ь"};
+    const ShortcutLabels ukrainian = ukrainianLabels();
     const struct {
         bool preview, muted;
         PellmoorLanguage language;

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GameStateCaptions, ClosedSluiceNeverShowsALine) {
     ManualClock clock;
     GameState state(clock.source());
-    EXPECT_FALSE(state.advance(1440 * 3));
+    EXPECT_FALSE(state.advance(3 * minutesPerDay));
     EXPECT_EQ(state.message, PellmoorLine::arrival);
 }
 
@@ -205,11 +205,14 @@ TEST_P(GameStateHareDays, HaresSeeTheDayNumbersBeforeAndAfter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameStateHareDays,
-    testing::Values(DayCase{"hourAcrossMidnightIntoSpring", 13 * 1440 + 23 * 60 + 30, 60, 9},
-                    DayCase{"hourBeforeMidnight", 13 * 1440 + 22 * 60, 59, 6},
-                    DayCase{"dayWaitFrom1600", 13 * 1440 + 16 * 60, 1440, 9},
-                    DayCase{"toTheLastMinuteOfTheDay", 13 * 1440, 1439, 6},
-                    DayCase{"autumnDayPasses", World::startMinute, 1440, 6}),
+    testing::Values(DayCase{"hourAcrossMidnightIntoSpring",
+                            13 * minutesPerDay + 23 * minutesPerHour + 30, minutesPerHour, 9},
+                    DayCase{"hourBeforeMidnight", 13 * minutesPerDay + 22 * minutesPerHour,
+                            minutesPerHour - 1, 6},
+                    DayCase{"dayWaitFrom1600", 13 * minutesPerDay + 16 * minutesPerHour,
+                            minutesPerDay, 9},
+                    DayCase{"toTheLastMinuteOfTheDay", 13 * minutesPerDay, minutesPerDay - 1, 6},
+                    DayCase{"autumnDayPasses", World::startMinute, minutesPerDay, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Labels.h"
 #include "world/World.h"
 
 namespace pellmoor {
@@ -18,10 +19,12 @@ TEST(HudText, StatusLineNamesYearSeasonDayAndClock) {
         {World::startMinute, PellmoorLanguage::english, "Year 1  ·  Autumn 5  ·  16:00"},
         {World::startMinute, PellmoorLanguage::ukrainian, "Рік 1  ·  Осінь 5  ·  16:00"},
         // First minute of winter: day 7 of the calendar.
-        {10080, PellmoorLanguage::english, "Year 1  ·  Winter 1  ·  00:00"},
+        {minutesPerSeason, PellmoorLanguage::english, "Year 1  ·  Winter 1  ·  00:00"},
         // Spring of year 2 at 23:05 on its first day.
-        {20160 + 23 * 60 + 5, PellmoorLanguage::english, "Year 2  ·  Spring 1  ·  23:05"},
-        {20160 + 7 * 1440 + 9 * 60 + 59, PellmoorLanguage::ukrainian, "Рік 2  ·  Літо 1  ·  09:59"},
+        {2 * minutesPerSeason + 23 * minutesPerHour + 5, PellmoorLanguage::english,
+         "Year 2  ·  Spring 1  ·  23:05"},
+        {2 * minutesPerSeason + 7 * minutesPerDay + 9 * minutesPerHour + 59,
+         PellmoorLanguage::ukrainian, "Рік 2  ·  Літо 1  ·  09:59"},
     };
     for (const StatusCase& c : cases) {
         EXPECT_EQ(statusLine(c.minute, c.language), c.expected) << c.minute;
@@ -29,7 +32,7 @@ TEST(HudText, StatusLineNamesYearSeasonDayAndClock) {
 }
 
 TEST(HudText, PromptNamesTheInteractKeyOfTheLayoutAndTheObject) {
-    ShortcutLabels ukrainian{.movement = "ЦФІВ", .interaction = "У", .waitHour = "Е", .waitDay = "Т"};
+    const ShortcutLabels ukrainian = ukrainianLabels();
     EXPECT_EQ(promptText(WorldInteraction::hearth, ShortcutLabels::fallback(),
                          PellmoorLanguage::english, false),
               "[E] Warm yourself");

@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "platform/GamePads.h"
+#include "support/PadDrain.h"
 #include "support/VirtualPad.h"
 
 namespace pellmoor {
@@ -20,12 +21,7 @@ struct PlayedPad : testing::Test {
 
     // One frame as the window runs it: the pads' events, then the game's frame.
     void frame() {
-        std::array<PadEvent, 8> events;
-        size_t count = 0;
-        do {
-            count = pads.poll(events);
-            for (size_t i = 0; i < count; ++i) game.pad(events[i]);
-        } while (count == events.size());
+        drainPads(pads, [this](const PadEvent& event) { game.pad(event); });
         seconds += 1.0 / 60;
         game.update(1080, 612);
     }

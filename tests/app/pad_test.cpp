@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "support/GameOnClock.h"
+#include "support/Ground.h"
 #include "support/Speaking.h"
 #include "text/ComfortTexts.h"
 #include "world/World.h"
@@ -35,20 +36,8 @@ struct PadFixture : GameOnClock {
             game.update(1080, 612);
         }
     }
-    // Open ground, away from every object and wall.
-    static float2 openGround() {
-        for (int64_t y = 3; y < 45; ++y)
-            for (int64_t x = 3; x < 45; ++x) {
-                bool open = true;
-                for (int64_t dy = -3; dy <= 3 && open; ++dy)
-                    for (int64_t dx = -3; dx <= 3 && open; ++dx) open = World::walkable({x + dx, y + dy});
-                if (open) return {static_cast<float>(x), static_cast<float>(y)};
-            }
-        ADD_FAILURE() << "no open ground";
-        return {};
-    }
-    // The game with the player on open ground.
-    Game onOpenGround() { return makeAt({.position = openGround()}); }
+    // The game with the player on open ground, away from every object and wall.
+    Game onOpenGround() { return makeAt({.position = centre(openGround(3))}); }
     // Where n frames take the player from open ground with the given keys held.
     float2 keyWalk(std::vector<uint16_t> codes, bool shift, int frames) {
         Game game = onOpenGround();
@@ -106,14 +95,9 @@ TEST_F(PadFixture, BHeldRunsAsShiftDoes) {
 }
 
 TEST_F(PadFixture, PadWalkSlidesAlongAWallAndNeverEntersIt) {
-    std::optional<Cell> found;
-    for (int64_t y = 3; y < 45 && !found; ++y)
-        for (int64_t x = 1; x < 47 && !found; ++x)
-            if (World::walkable({x, y}) && !World::walkable({x - 1, y}) && World::walkable({x, y - 1}) &&
-                World::walkable({x, y - 2}) && !World::walkable({x - 1, y - 1}))
-                found = Cell{x, y};
+    const std::optional<Cell> found = wallCell();
     ASSERT_TRUE(found);
-    const float2 start{static_cast<float>(found->x), static_cast<float>(found->y)};
+    const float2 start = centre(*found);
     Game game = makeAt({.position = start});
     game.pad(stick(0, -1));  // up the screen: cell direction (-1, -1)
     walk(game, 20);

@@ -183,8 +183,7 @@ TEST_F(SaveScreenshot, CreatesTheFolderAndNeverReplacesAnEarlierPicture) {
     std::ofstream(folder / "Pellmoor 2026-01-02 13.04.05 (3).png") << "mine";
     EXPECT_EQ(saveScreenshot(folder, when, 2, 1, pixels), folder / "Pellmoor 2026-01-02 13.04.05 (2).png");
     EXPECT_EQ(saveScreenshot(folder, when, 2, 1, pixels), folder / "Pellmoor 2026-01-02 13.04.05 (4).png");
-    std::ifstream mine(folder / "Pellmoor 2026-01-02 13.04.05 (3).png");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(mine), {}), "mine");
+    EXPECT_EQ(readFile(folder / "Pellmoor 2026-01-02 13.04.05 (3).png"), "mine");
     EXPECT_EQ(names(folder).size(), 4u) << "a temporary file was left behind";
     EXPECT_EQ(readPng(first, width, height), pixels) << "the first picture was replaced";
 }
@@ -222,7 +221,7 @@ TEST_F(SaveScreenshot, APlantedLinkIsNeverFollowed) {
     EXPECT_FALSE(fs::is_symlink(saved));
     int width = 0, height = 0;
     EXPECT_EQ(readPng(saved, width, height), pixels);
-    EXPECT_EQ(slurp(victim), "not yours");
+    EXPECT_EQ(readFile(victim), "not yours");
     EXPECT_FALSE(fs::exists(temp / "nowhere"));
     EXPECT_TRUE(fs::is_symlink(oldTemporary));
     EXPECT_EQ(names(folder).size(), 4u) << "a temporary file was left behind";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/SoundFiles.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace pellmoor {
@@ -41,7 +42,7 @@ TEST_F(AudioPlayerTest, MissingFileIsNamedByItsBundlePath) {
 
 TEST_F(AudioPlayerTest, BrokenFilesFailWithThePathAndTheDecodersReason) {
     testing::writeTone(bundle.path() / "whole.ogg", 0.5);
-    const std::string whole = testing::readBytes(bundle.path() / "whole.ogg");
+    const std::string whole = readFile(bundle.path() / "whole.ogg");
     testing::writeTone(bundle.path() / "slow.ogg", 0.5, 440.0, 0.5f, 22050);
     const struct {
         const char* what;
@@ -51,7 +52,7 @@ TEST_F(AudioPlayerTest, BrokenFilesFailWithThePathAndTheDecodersReason) {
         {"empty", "", ""},
         {"text", "this is not a sound file, only some words in a file named .ogg\n", ""},
         {"cut after the headers", whole.substr(0, 200), ""},
-        {"another rate", testing::readBytes(bundle.path() / "slow.ogg"), "22050 Hz, only 44100 Hz is played"},
+        {"another rate", readFile(bundle.path() / "slow.ogg"), "22050 Hz, only 44100 Hz is played"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

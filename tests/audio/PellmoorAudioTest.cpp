@@ -18,8 +18,9 @@ namespace {
 using Cue = PellmoorAudio::Cue;
 using testing::mix;
 
-constexpr int64_t autumn = 0, winter = 10080, spring = 20160, summer = 30240;
-int64_t at(int64_t season, int64_t hour) { return season + hour * 60; }
+constexpr int64_t autumn = 0, winter = minutesPerSeason, spring = 2 * minutesPerSeason,
+                  summer = 3 * minutesPerSeason;
+int64_t at(int64_t season, int64_t hour) { return season + hour * minutesPerHour; }
 
 class PellmoorAudioTest : public ::testing::Test {
 protected:
@@ -175,7 +176,7 @@ TEST_F(PellmoorAudioTest, CuesCrossFadeAtTheFadeRateUpToTheirCeilings) {
     EXPECT_EQ(audio->musicPlayer(Cue::orchard).position(), 0.0) << "faded out but not rewound";
 
     // Morning: the orchard cue starts again from its beginning.
-    world.minute = at(autumn, 6) + 1440;
+    world.minute = at(autumn, 6) + minutesPerDay;
     frame(*audio, world, 0.1);
     EXPECT_TRUE(audio->musicPlayer(Cue::orchard).playing());
     EXPECT_LT(audio->musicPlayer(Cue::orchard).position(), 0.01);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio/AudioPlayer.h"
+#include "audiogen/Synth.h"
 
 namespace pellmoor::testing {
 
@@ -46,22 +47,19 @@ inline void writeBytes(const std::filesystem::path& file, std::string_view bytes
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A bundle holding every sound of the game as a short tone; the release sound is `releaseSeconds` long.
 inline void writeToneBundle(const std::filesystem::path& bundle, double releaseSeconds = 0.4) {
     std::filesystem::create_directories(bundle / "Audio");
-    const std::string_view loops[] = {"orchard-air",  "orchard-music", "spring-phrase",
-                                      "winter-phrase", "night-phrase",  "channel-water"};
     double hz = 220;
-    for (auto name : loops) {
-        writeTone(bundle / "Audio" / (std::string(name) + ".ogg"), 0.5, hz);
+    for (const audiogen::Asset& asset : audiogen::assets) {
+        const auto file = bundle / "Audio" / (std::string(asset.name) + ".ogg");
+        if (!asset.loops) {
+            writeTone(file, releaseSeconds, 880);
+            continue;
+        }
+        writeTone(file, 0.5, hz);
         hz *= 1.25;
     }
-    writeTone(bundle / "Audio" / "dusk-reversal.ogg", releaseSeconds, 880);
 }
 
 struct Decoded {

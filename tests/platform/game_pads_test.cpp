@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/PadDrain.h"
 #include "support/VirtualPad.h"
 
 namespace pellmoor {
@@ -25,12 +26,7 @@ struct PadsFixture : testing::Test {
     // Everything the pads did, read as the game reads it: in frames of a few events.
     std::vector<PadEvent> read() {
         std::vector<PadEvent> events;
-        std::array<PadEvent, 4> frame;
-        size_t count = 0;
-        do {
-            count = pads.poll(frame);
-            events.insert(events.end(), frame.begin(), frame.begin() + count);
-        } while (count == frame.size());
+        drainPads<4>(pads, [&events](const PadEvent& event) { events.push_back(event); });
         return events;
     }
     // The events of one pad, leaving out any real device on the machine.

@@ -3,6 +3,7 @@
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include "platform/Keymap.h"
+#include "support/Labels.h"
 
 namespace pellmoor {
 namespace {
@@ -14,7 +15,7 @@ TEST(Keymap, NamedLayoutsGiveTheirOwnKeyNames) {
     };
     const Case cases[] = {
         {"us", {"WASD", "E", "T", "N", "M"}},
-        {"ua(winkeys)", {"ЦФІВ", "У", "Е", "Т", "Ь"}},
+        {"ua(winkeys)", ukrainianLabels()},  // the labels the other tests show a Ukrainian player
         {"ua(macOS)", {"ЦФИВ", "У", "Е", "Т", "Ь"}},
     };
     for (const Case& c : cases) {

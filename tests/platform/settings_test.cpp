@@ -10,10 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <iterator>
 #include <string>
 
 #include "platform/OutputFile.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace pellmoor {
@@ -32,10 +32,7 @@ struct SettingsFixture : testing::Test {
         fs::create_directories(file().parent_path());
         std::ofstream(file(), std::ios::binary) << contents;
     }
-    std::string read() const {
-        std::ifstream in(file(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string read() const { return readFile(file()); }
 };
 
 // The key file writer spaces groups its own way.
@@ -274,8 +271,7 @@ TEST_F(SettingsFixture, ALinkedFileHasItsTargetReplacedAndNoOtherFileIsTouched) 
         expected.insert("settings.ini");
         EXPECT_EQ(left, expected);
         for (const std::string& name : players) {
-            std::ifstream in(folder / name);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the player's") << name;
+            EXPECT_EQ(readFile(folder / name), "the player's") << name;
         }
     }
 }

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include <cmath>
-
+#include <limits>
 #include <vector>
 
 #include "preview/Preview.h"
@@ -11,7 +9,7 @@
 namespace pellmoor {
 namespace {
 
-constexpr double period = 1.0 / 12.0;
+constexpr double period = ArtPreview::framePeriod;
 
 TEST(ArtPreview, StartsAsAMatureGrowthStudyInDaylight) {
     const ArtPreview preview;
@@ -66,7 +64,7 @@ TEST(ArtPreview, FrameAndElapsedStayInRangeOverUnevenTicks) {
     for (int i = 0; i < 400; ++i) {
         preview.update(ticks[i % std::size(ticks)]);
         ASSERT_GE(preview.frame, 0);
-        ASSERT_LT(preview.frame, 48);
+        ASSERT_LT(preview.frame, ArtPreview::loopLength);
         ASSERT_GE(preview.elapsed, 0);
         ASSERT_LT(preview.elapsed, period);
     }

@@ -69,7 +69,7 @@ TEST(ScalePreview, StopsAtTheTrunkWhenWalkingStraightIntoIt) {
     EXPECT_EQ(preview.player.y, 126);
     EXPECT_LE(preview.player.x, 174);
     // The refused step is less than one step short of the ellipse.
-    EXPECT_GT(preview.player.x, 174 - 56.0f / 60);
+    EXPECT_GT(preview.player.x, 174 - ScalePreview::walkSpeed / 60);
     EXPECT_EQ(preview.stride, 0);
     EXPECT_EQ(preview.facing, 1);
 }
@@ -98,13 +98,15 @@ TEST(ScalePreview, StaysInsideTheWalkingArea) {
         float2 expected;
         bool moved;
     };
+    constexpr float left = ScalePreview::minX, right = ScalePreview::maxX;
+    constexpr float top = ScalePreview::minY, bottom = ScalePreview::maxY;
     const Case cases[] = {
-        {{270, 148}, {1, 1}, {270, 148}, false},
-        {{90, 98}, {-1, -1}, {90, 98}, false},
-        {{90, 120}, {-1, 0}, {90, 120}, false},
-        {{269, 100}, {1, 0}, {270, 100}, true},
-        {{200, 99}, {0, -1}, {200, 98}, true},
-        {{100, 148}, {1, 1}, {100 + 56 * 0.5f / std::sqrt(2.0f), 148}, true},
+        {{right, bottom}, {1, 1}, {right, bottom}, false},
+        {{left, top}, {-1, -1}, {left, top}, false},
+        {{left, 120}, {-1, 0}, {left, 120}, false},
+        {{right - 1, 100}, {1, 0}, {right, 100}, true},
+        {{200, top + 1}, {0, -1}, {200, top}, true},
+        {{100, bottom}, {1, 1}, {100 + ScalePreview::walkSpeed * 0.5f / std::sqrt(2.0f), bottom}, true},
     };
     for (const Case& c : cases) {
         ScalePreview preview = at(c.start, 1, 1.5f);
@@ -132,9 +134,11 @@ TEST(ScalePreview, FacingFollowsHorizontalMovementOnly) {
 TEST(ScalePreview, StrideAdvancesOneUnitPerThreePixelsAndWraps) {
     ScalePreview preview = at({150, 110}, 1, 3.9f);
     preview.move({1, 0}, 1.0f / 60);  // 0.9333 pixels
-    EXPECT_NEAR(preview.stride, 3.9f + 56.0f / 60 / 3 - 4, 1e-5);
+    constexpr float perPixel = 1 / ScalePreview::pixelsPerStride, cycle = ScalePreview::strideCycle;
+    const float across = ScalePreview::walkSpeed / 60;
+    EXPECT_NEAR(preview.stride, 3.9f + across * perPixel - cycle, 1e-5);
     preview.move({0, 1}, 0.05f);  // 1.82 pixels down
-    EXPECT_NEAR(preview.stride, 3.9f + 56.0f / 60 / 3 - 4 + 1.82f / 3, 1e-5);
+    EXPECT_NEAR(preview.stride, 3.9f + across * perPixel - cycle + 1.82f * perPixel, 1e-5);
 }
 
 TEST(ScalePreview, WalkingRightFromTheStartPassesBesideThePine) {

@@ -103,8 +103,6 @@ inline void expectRowExtents(const std::vector<Box>& boxes, float2 origin,
 
 // ---- World scenes ----------------------------------------------------------------------------
 
-inline float2 centre(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
-
 // A world with no hares and the player standing at `player`.
 inline World quietWorld(int64_t minute, float2 player) {
     World w;

@@ -91,14 +91,14 @@ TEST(WorldScenePicture, EveryVertexMatchesThePinnedPicture) {
         {"start", World::startMinute, World::startPosition, std::nullopt, false, false, 0, 11478,
          0x23095d5b0b79bec2},
         // The whole valley on a summer evening from the densest spruce grove, hares hopping.
-        {"grove at dusk", 22 * 1440 + 18 * 60, {18, 8}, std::nullopt, true, true, 131, 484584,
-         0x3fc38bae489ca157},
+        {"grove at dusk", 22 * minutesPerDay + 18 * minutesPerHour, {18, 8}, std::nullopt, true,
+         true, 131, 484584, 0x3fc38bae489ca157},
         // A winter night beside the opened sluice: running channel, revived lake, glow, hares.
-        {"winter night", 8 * 1440 + 23 * 60, {8, 4}, 7 * 1440, true, false, 517, 23964,
-         0xd4ba56292318c405},
+        {"winter night", 8 * minutesPerDay + 23 * minutesPerHour, {8, 4}, 7 * minutesPerDay, true,
+         false, 517, 23964, 0xd4ba56292318c405},
         // The revived orchard in autumn: the pear trees bear fruit.
-        {"orchard in fruit", 3 * 1440 + 10 * 60, {7, 11}, 1440, false, false, 29, 17352,
-         0x6690253b7196feaf},
+        {"orchard in fruit", 3 * minutesPerDay + 10 * minutesPerHour, {7, 11}, minutesPerDay, false,
+         false, 29, 17352, 0x6690253b7196feaf},
     };
     for (const Picture& p : pictures) {
         const Scene scene = compose(p);

@@ -107,14 +107,16 @@ TEST(WorldScene, FogFollowsTheDistanceToThePlayer) {
 // past the margin draws nothing, not even the player and the hare standing in it.
 TEST(WorldScene, VisibilityMarginsAroundTheViewport) {
     const float w = PellmoorViewport::standardSize.x, h = PellmoorViewport::standardSize.y;
+    const float beside = Scene::marginBeside, above = Scene::marginAbove, below = Scene::marginBelow;
     struct Case {
         float2 anchor;
         bool drawn;
     };
     const Case cases[] = {
-        {{w + 65, 100}, true},   {{w + 65.01f, 100}, false}, {{-65, 100}, true},
-        {{-65.01f, 100}, false}, {{100, -35}, true},         {{100, -35.01f}, false},
-        {{100, h + 106}, true},  {{100, h + 106.01f}, false},
+        {{w + beside, 100}, true}, {{w + beside + 0.01f, 100}, false},
+        {{-beside, 100}, true},    {{-beside - 0.01f, 100}, false},
+        {{100, -above}, true},     {{100, -above - 0.01f}, false},
+        {{100, h + below}, true},  {{100, h + below + 0.01f}, false},
     };
     World world = quietWorld(summerNoon, centre(plainCell));
     Hare hare;
@@ -124,7 +126,8 @@ TEST(WorldScene, VisibilityMarginsAroundTheViewport) {
         Camera camera = cameraOn(plainCell);
         camera.center = camera.center - (c.anchor - camera.viewport.playerAnchor());
         const float2 anchor = camera.screen(plainCell);
-        ASSERT_EQ(anchor.x >= -65 && anchor.x <= w + 65 && anchor.y >= -35 && anchor.y <= h + 106,
+        ASSERT_EQ(anchor.x >= -beside && anchor.x <= w + beside && anchor.y >= -above &&
+                      anchor.y <= h + below,
                   c.drawn)
             << "fixture misplaced the anchor at " << anchor.x << ',' << anchor.y;
         const Scene s = compose(world, camera, {plainCell});

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "selfcheck/SmokeTest.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -14,20 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const allLines =
-    "World interaction focus, hit-testing, approach, and object actions passed.\n"
-    "English and Ukrainian physical key hints passed.\n"
-    "Hare movement, facing, habitat, growth, spring births, and population cap passed.\n"
-    "Scale preview movement and trunk collision passed.\n"
-    "Growth preview stages passed.\n"
-    "Art preview playback, frame wrap, crown movement, and trunk attachment passed.\n"
-    "Metal, navigation, chunk reveal and reload, downhill flow and lake revival, winter, "
-    "narration, and audio assets and proximity passed.\n";
+// The report's first `count` lines as the game prints them.
+std::string reportLines(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text.append(smokeTestReport[i]).append("\n");
+    return text;
+}
 
-const char* const firstThreeLines =
-    "World interaction focus, hit-testing, approach, and object actions passed.\n"
-    "English and Ukrainian physical key hints passed.\n"
-    "Hare movement, facing, habitat, growth, spring births, and population cap passed.\n";
+const std::string allLines = reportLines(smokeTestReport.size());
+const std::string firstThreeLines = reportLines(3);
 
 fs::path game() { return buildDir() / "pellmoor"; }
 

@@ -1,27 +1,32 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "selfcheck/SmokeTest.h"
+#include "support/Labels.h"
 
 namespace pellmoor {
 namespace {
 
-const std::vector<std::string> reportLines{
-    "World interaction focus, hit-testing, approach, and object actions passed.",
-    "English and Ukrainian physical key hints passed.",
-    "Hare movement, facing, habitat, growth, spring births, and population cap passed.",
-    "Scale preview movement and trunk collision passed.",
-    "Growth preview stages passed.",
-    "Art preview playback, frame wrap, crown movement, and trunk attachment passed.",
-    "Metal, navigation, chunk reveal and reload, downhill flow and lake revival, winter, "
-    "narration, and audio assets and proximity passed.",
-};
+const std::vector<std::string> reportLines(smokeTestReport.begin(), smokeTestReport.end());
+
+// Seven lines, one per group, each a single line saying its group passed.
+TEST(SmokeTest, TheReportHasALineForEachGroup) {
+    std::set<std::string_view> distinct;
+    for (std::string_view line : smokeTestReport) {
+        EXPECT_TRUE(line.ends_with(" passed.")) << line;
+        EXPECT_EQ(line.find('\n'), std::string_view::npos) << line;
+        distinct.insert(line);
+    }
+    EXPECT_EQ(distinct.size(), 7u);
+    EXPECT_EQ(smokeTestReport[1], "English and Ukrainian physical key hints passed.");
+}
 
 // A stand-in for the system: the layouts the game's players use, audio that loads, and
 // water that grows louder towards the pond above the sluice.
@@ -30,7 +35,7 @@ SmokeTestPlatform workingPlatform() {
     platform.keyLabels = [](std::string_view layout) -> std::optional<ShortcutLabels> {
         static const std::map<std::string, ShortcutLabels, std::less<>> layouts{
             {"us", {"WASD", "E", "T", "N"}},
-            {"ua(winkeys)", {"ЦФІВ", "У", "Е", "Т"}},
+            {"ua(winkeys)", ukrainianLabels()},
             {"ua(macOS)", {"ЦФИВ", "У", "Е", "Т"}},
         };
         const auto found = layouts.find(layout);
@@ -39,7 +44,7 @@ SmokeTestPlatform workingPlatform() {
     };
     platform.loadAudio = [] { return std::optional<std::string>(); };
     platform.waterGain = [](const World& w) {
-        const float d = std::hypot(w.position.x - 7, w.position.y - 1);
+        const float d = length(w.position - centre(World::pondCentre));
         return std::max(0.0f, 0.85f - d / 10);
     };
     return platform;

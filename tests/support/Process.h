@@ -8,13 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -26,11 +25,6 @@ inline std::filesystem::path buildDir() {
     const char* dir = std::getenv("PELLMOOR_BUILD_DIR");
     return dir != nullptr ? std::filesystem::path(dir)
                           : std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
-
-inline std::string slurp(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
 }
 
 struct Outcome {
@@ -74,8 +68,8 @@ inline Outcome run(const std::filesystem::path& program, const std::vector<std::
     int status = 0;
     waitpid(pid, &status, 0);
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = slurp(outPath);
-    outcome.err = slurp(errPath);
+    outcome.out = readFile(outPath);
+    outcome.err = readFile(errPath);
     return outcome;
 }
 

@@ -2,9 +2,9 @@
 // A settings file in a fresh directory of its own, written and read back byte for byte.
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace pellmoor {
@@ -13,10 +13,7 @@ struct SettingsFile {
     TempDir temp;
     const std::filesystem::path file = temp / "settings.ini";
     void write(const std::string& contents) const { std::ofstream(file, std::ios::binary) << contents; }
-    std::string read() const {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string read() const { return readFile(file); }
 };
 
 }  // namespace pellmoor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "support/Labels.h"
 #include "text/Language.h"
 #include "world/Interaction.h"
 #include "world/World.h"
@@ -98,7 +99,7 @@ TEST(Controls, FallbackLabelsReadAsFourLines) {
 }
 
 TEST(Controls, CarriesTheLayoutsOwnKeyNames) {
-    const ShortcutLabels labels{"ЦФІВ", "У", "Е", "Т"};
+    const ShortcutLabels labels = ukrainianLabels();
     struct Case {
         PellmoorLanguage language;
         std::string_view ending;

@@ -10,11 +10,9 @@
 namespace pellmoor {
 namespace {
 
-float2 at(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
-
 // A camera centred on a cell's ground point: that cell's centre is drawn exactly at the anchor.
 Camera centredOn(Cell c, PellmoorViewport viewport = PellmoorViewport::standard()) {
-    return Camera{Camera::project(at(c), World::elevation(at(c))), viewport};
+    return Camera{Camera::project(centre(c), World::elevation(centre(c))), viewport};
 }
 
 TEST(CameraTest, IsometricProjection) {
@@ -38,7 +36,7 @@ TEST(CameraTest, ThePlayersCellIsDrawnAtTheAnchor) {
     const Camera camera = centredOn({4, 9});
     EXPECT_EQ(camera.viewport.playerAnchor(), (float2{180, 119}));
     EXPECT_EQ(camera.screen(Cell{4, 9}), (float2{180, 119}));
-    EXPECT_EQ(camera.screen(at({4, 9}), World::elevation(at({4, 9}))), (float2{180, 119}));
+    EXPECT_EQ(camera.screen(centre({4, 9}), World::elevation(centre({4, 9}))), (float2{180, 119}));
     // A step in x moves the picture right and down; a step in y left and down.
     const float h = 0.75f;
     const float2 base = camera.screen(float2{4, 9}, h);

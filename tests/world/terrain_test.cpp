@@ -118,6 +118,44 @@ TEST(TerrainTest, CoverWalkableBasinAndTrailSamples) {
     }
 }
 
+// The sluice's water by its names: the pond above, the inlet to the gate, the channel straight
+// down from the gate, and the basin it runs into.
+TEST(TerrainTest, TheNamedWaterRunsFromThePondDownTheChannelIntoTheBasin) {
+    EXPECT_EQ(World::pondCentre, (Cell{7, 1}));
+    EXPECT_EQ(World::basinInlet, (Cell{7, 14}));
+    int64_t pond = 0, channel = 0;
+    for (int64_t y = 0; y < valleySize; ++y)
+        for (int64_t x = 0; x < valleySize; ++x) {
+            const Cell c{x, y};
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            if (World::pond(c)) {
+                ++pond;
+                EXPECT_EQ(c.y, World::pondCentre.y);
+                EXPECT_EQ(World::cover(c), Cover::deepWater);
+            }
+            if (World::channel(c)) {
+                ++channel;
+                EXPECT_EQ(c.x, World::gateInlet.x);
+                // Its bed is dug into land, never through standing water.
+                EXPECT_NE(World::cover(c), Cover::shallowWater);
+                EXPECT_NE(World::cover(c), Cover::deepWater);
+            }
+        }
+    EXPECT_EQ(pond, 3);
+    EXPECT_EQ(channel, World::channelEnd - World::channelGate + 1);
+    // Each piece joins the next one step down.
+    const auto down = [](Cell c) { return Cell{c.x, c.y + 1}; };
+    EXPECT_EQ(down(World::pondCentre), World::gateInlet);
+    EXPECT_EQ(World::cover(World::gateInlet), Cover::shallowWater);
+    EXPECT_TRUE(World::channel(down(World::gateInlet)));
+    EXPECT_EQ(down(World::gateInlet).y, World::channelGate);
+    EXPECT_TRUE(World::channel({World::channelColumn, World::basinInlet.y - 1}));
+    EXPECT_FALSE(World::channel(World::basinInlet));
+    EXPECT_TRUE(World::orchardBasin(World::basinInlet));
+    EXPECT_TRUE(World::orchardBasin(World::basinCentre));
+    EXPECT_EQ(World::cover(World::basinCentre), Cover::deepWater);
+}
+
 TEST(TerrainTest, TrailIsABandThreeRowsWide) {
     struct Case {
         int64_t x, firstRow;

@@ -27,7 +27,7 @@ World worldAt(const RenderOptions& options) {
     world.minute = options.minute;
     world.position = options.position;
     world.sluiceOpenedAt = options.sluiceOpenedAt;
-    world.hares.advance(World::startMinute / 1440, options.minute / 1440);
+    world.hares.advance(dayNumber(World::startMinute), dayNumber(options.minute));
     return world;
 }
 

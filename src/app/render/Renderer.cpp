@@ -31,9 +31,6 @@ constexpr GLuint colorAttribute = 1;
 
 constexpr float identity[4] = {1, 1, 0, 0};
 
-// The backdrop where nothing is drawn.
-constexpr GLfloat clearColor[4] = {0.1f, 0.12f, 0.15f, 1.0f};
-
 // The stencil marks of the silhouette: the figure's pixels, and what is drawn after the figure.
 constexpr GLuint figureMark = 1;
 constexpr GLuint coverMark = 2;
@@ -320,7 +317,7 @@ bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
         pixelBox(figure, clipTransform, pixelWidth, pixelHeight, box);
         cover = reaching(vertices, silhouette.first + silhouette.count, figure);
     }
-    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glClearColor(backdrop.x, backdrop.y, backdrop.z, backdrop.w);
     glClear(GL_COLOR_BUFFER_BIT);
     if (vertices.empty()) return marked == wanted;
 

@@ -15,6 +15,9 @@ namespace pellmoor {
 // renderer was created in; that includes the destructor, which deletes the GL objects.
 class Renderer {
 public:
+    // The backdrop where nothing is drawn.
+    static constexpr float4 backdrop{0.1f, 0.12f, 0.15f, 1.0f};
+
     // Compiles both stages of `shaderSource` (the text of Shaders.glsl) and links them.
     // Throws std::runtime_error whose text carries the driver's info log on a compile or link
     // error.

@@ -7,9 +7,9 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "support/Files.h"
 #include "support/PngFile.h"
 #include "support/TempDir.h"
 
@@ -61,8 +61,7 @@ TEST(WritePng, FailureLeavesNothingBehind) {
         }
         EXPECT_EQ(entries(dir.path()).size(), 2u);
         EXPECT_TRUE(std::filesystem::is_directory(dir / "occupied" / "inner"));
-        std::ifstream kept(dir / "kept.png");
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "earlier picture");
+        EXPECT_EQ(readFile(dir / "kept.png"), "earlier picture");
     }
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int width = 16;
 constexpr int height = 8;
-constexpr float4 backdrop{0.1f, 0.12f, 0.15f, 1.0f};
+constexpr float4 backdrop = Renderer::backdrop;
 
 // A rectangle in clip space, (left, top) to (right, bottom), as two triangles.
 std::array<Vertex, 6> rectangle(float left, float top, float right, float bottom, float4 color) {

@@ -31,7 +31,7 @@ std::filesystem::path tool() { return buildDir() / "pellmoor-render"; }
 
 // Width and height from a PNG file's header.
 std::pair<uint32_t, uint32_t> pngSize(const std::filesystem::path& path) {
-    const std::string bytes = slurp(path);
+    const std::string bytes = readFile(path);
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
     const auto be32 = [&bytes](size_t at) {
         uint32_t value = 0;
@@ -239,8 +239,8 @@ TEST(RenderTool, ReplacesALinksTargetAndLeavesEveryOtherFileAlone) {
     std::set<std::string> expected = players;
     expected.insert("view.png");
     EXPECT_EQ(left, expected);
-    for (const std::string& name : players) EXPECT_EQ(slurp(dir / "pictures" / name), "the player's") << name;
-    EXPECT_EQ(slurp(dir / ".latest.png.backup"), "the player's");
+    for (const std::string& name : players) EXPECT_EQ(readFile(dir / "pictures" / name), "the player's") << name;
+    EXPECT_EQ(readFile(dir / ".latest.png.backup"), "the player's");
 }
 
 }  // namespace

@@ -15,13 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/Files.h"
 
 namespace pellmoor::windowtest {
 
@@ -109,11 +110,6 @@ bool eventually(Check check, std::chrono::milliseconds patience = 20s,
         std::this_thread::sleep_for(every);
     }
     return true;
-}
-
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // What a test run's display keeper wrote into its state file for `name`: one "name value"

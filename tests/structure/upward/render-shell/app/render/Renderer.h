@@ -1,0 +1,3 @@
+#pragma once
+// The renderer reaching up into the shell it draws for: refused.
+#include "app/Game.h"
