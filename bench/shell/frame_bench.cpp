@@ -23,7 +23,7 @@ struct Walker {
         game.updateHUD();
     }
     void frame(float width, float height) {
-        static constexpr uint16_t keys[] = {key::d, key::s, key::a, key::w};
+        static constexpr uint16_t keys[] = {KEY_D, KEY_S, KEY_A, KEY_W};
         if (frames % 240 == 0) {
             game.input({keys[(frames / 240 + 3) % 4], false, false, false});
             game.input({keys[(frames / 240) % 4], true, false, false});

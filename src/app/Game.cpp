@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "text/ComfortTexts.h"
+#include "text/ControlsSheet.h"
 
 namespace pellmoor {
 
@@ -60,17 +61,19 @@ void Game::keysInUse() {
     updateHUD();
 }
 
-PadCommand Game::pad(const PadEvent& event) {
+WindowCommand Game::pad(const PadEvent& event) {
     switch (event.kind) {
-        case PadEvent::Kind::added: return PadCommand::none;
-        case PadEvent::Kind::removed: pads_.remove(event.pad); return PadCommand::none;
+        case PadEvent::Kind::added: return WindowCommand::none;
+        case PadEvent::Kind::removed: pads_.remove(event.pad); return WindowCommand::none;
         default: break;
     }
-    if (!padFocus_) return PadCommand::none;
+    if (!padFocus_) return WindowCommand::none;
     const bool pressed = event.kind == PadEvent::Kind::pressed;
     if (sheetShown_) {
-        const bool closes = event.button == PadButton::south || event.button == PadButton::east;
-        return pressed && closes ? PadCommand::closeControls : PadCommand::none;
+        // The sheet's button answers the pad's use and run buttons (A and B on most pads).
+        const auto command = padCommand(GameView::valley, event.button);
+        const bool closes = command == Command::use || command == Command::run;
+        return pressed && closes ? WindowCommand::closeControls : WindowCommand::none;
     }
     if (event.kind == PadEvent::Kind::stick) {
         pads_.stick(event.pad, event.stick);

@@ -55,7 +55,7 @@ public:
     // A key was pressed, one of the game's or the window's own: the labels name keys again.
     void keysInUse();
     // One pad event; says what the window should do about it.
-    PadCommand pad(const PadEvent& event);
+    WindowCommand pad(const PadEvent& event);
     // The window went to the background: nothing stays held or steering.
     void focusLost();
     void mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MousePhase phase);
@@ -81,6 +81,10 @@ public:
     // The mode the game opened in: the valley or an artist view.
     const Valley* valley() const { return std::get_if<Valley>(&mode_); }
     const ArtistView* artistView() const { return std::get_if<ArtistView>(&mode_); }
+    GameView view() const {
+        const ArtistView* artist = artistView();
+        return artist ? artist->view() : GameView::valley;
+    }
     // What the window around the mode offers.
     WindowNeeds window() const {
         return std::visit([](const auto& mode) { return mode.window(); }, mode_);

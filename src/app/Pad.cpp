@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/Commands.h"
+
 namespace pellmoor {
 
 bool PadTracker::outsideDeadZone(float2 stick) {
@@ -54,7 +56,7 @@ bool PadTracker::steering() const {
 
 bool PadTracker::running() const {
     return std::any_of(pads_.begin(), pads_.end(),
-                       [](const Held& h) { return h.isDown(PadButton::east); });
+                       [](const Held& h) { return h.isDown(*row(Command::run).pad); });
 }
 
 }  // namespace pellmoor

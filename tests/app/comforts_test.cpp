@@ -10,32 +10,45 @@
 #include "app/WindowComforts.h"
 #include "support/Speaking.h"
 #include "text/ComfortTexts.h"
+#include "text/ControlsSheet.h"
 #include "world/World.h"
 
 namespace pellmoor {
 namespace {
 
 TEST(WindowKeys, EscOnlyLeavesFullScreenAndMuteNeedsTheValley) {
+    constexpr GameView valley = GameView::valley, art = GameView::artPreview, scale = GameView::scaleStudy;
     const struct {
         uint16_t code;
-        bool fullScreen, artPreview;
+        bool control, fullScreen;
+        GameView view;
         WindowCommand command;
     } cases[] = {
-        {key::escape, true, false, WindowCommand::leaveFullScreen},
-        {key::escape, false, false, WindowCommand::none},
-        {key::escape, false, true, WindowCommand::none},
-        {key::f12, false, false, WindowCommand::screenshot},
-        {key::f12, true, false, WindowCommand::screenshot},
-        {key::f12, false, true, WindowCommand::screenshot},
-        {key::m, false, false, WindowCommand::toggleMute},
-        {key::m, true, false, WindowCommand::toggleMute},
-        {key::m, false, true, WindowCommand::none},
-        {key::e, true, false, WindowCommand::none},
-        {key::n, false, false, WindowCommand::none},
+        {KEY_ESC, false, true, valley, WindowCommand::leaveFullScreen},
+        {KEY_ESC, false, false, valley, WindowCommand::none},
+        {KEY_ESC, false, false, art, WindowCommand::none},
+        {KEY_F12, false, false, valley, WindowCommand::screenshot},
+        {KEY_F12, false, true, valley, WindowCommand::screenshot},
+        {KEY_F12, false, false, art, WindowCommand::screenshot},
+        {KEY_F12, false, false, scale, WindowCommand::screenshot},
+        {KEY_M, false, false, valley, WindowCommand::toggleMute},
+        {KEY_M, false, true, valley, WindowCommand::toggleMute},
+        {KEY_M, false, false, art, WindowCommand::none},
+        {KEY_F11, false, false, valley, WindowCommand::toggleFullScreen},
+        {KEY_F11, false, true, valley, WindowCommand::toggleFullScreen},
+        {KEY_F11, false, false, scale, WindowCommand::none},
+        {KEY_Q, true, false, valley, WindowCommand::quit},
+        {KEY_Q, true, false, art, WindowCommand::quit},
+        {KEY_Q, true, false, scale, WindowCommand::quit},
+        {KEY_Q, false, false, valley, WindowCommand::none},
+        {KEY_M, true, false, valley, WindowCommand::toggleMute},
+        {KEY_E, false, true, valley, WindowCommand::none},
+        {KEY_N, false, false, valley, WindowCommand::none},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(windowCommand(c.code, c.fullScreen, c.artPreview), c.command)
-            << c.code << " full screen " << c.fullScreen << " preview " << c.artPreview;
+        EXPECT_EQ(windowCommand(c.view, c.code, c.control, c.fullScreen), c.command)
+            << c.code << " ctrl " << c.control << " full screen " << c.fullScreen << " view "
+            << static_cast<int>(c.view);
     }
 }
 
@@ -44,11 +57,11 @@ TEST(WindowKeys, TheGameKeepsItsOwnKeysAndPassesTheRestOn) {
         uint16_t code;
         bool game;
     } cases[] = {
-        {key::w, true},      {key::a, true},     {key::s, true},      {key::d, true},
-        {key::up, true},     {key::down, true},  {key::left, true},   {key::right, true},
-        {key::e, true},      {key::t, true},     {key::n, true},      {key::one, true},
-        {key::two, true},    {key::three, true}, {key::space, true},  {key::escape, false},
-        {key::m, false},     {key::f12, false},  {key::leftShift, false}, {key::rightShift, false},
+        {KEY_W, true},      {KEY_A, true},     {KEY_S, true},      {KEY_D, true},
+        {KEY_UP, true},     {KEY_DOWN, true},  {KEY_LEFT, true},   {KEY_RIGHT, true},
+        {KEY_E, true},      {KEY_T, true},     {KEY_N, true},      {KEY_1, true},
+        {KEY_2, true},    {KEY_3, true}, {KEY_SPACE, true},  {KEY_ESC, false},
+        {KEY_M, false},     {KEY_F12, false},  {KEY_LEFTSHIFT, false}, {KEY_RIGHTSHIFT, false},
         {15, false},  // Tab moves the focus as usual
     };
     for (const auto& c : cases) EXPECT_EQ(gameKey(c.code), c.game) << c.code;

@@ -11,6 +11,7 @@
 #include "support/GameOnClock.h"
 #include "support/Speaking.h"
 #include "support/TempDir.h"
+#include "text/ControlsSheet.h"
 #include "world/World.h"
 
 namespace pellmoor {
@@ -76,9 +77,12 @@ TEST_F(GameFixture, PreviewModesStartWithTheirStudies) {
     ASSERT_TRUE(scale.artistView() && scale.artistView()->preview().scaleStudy);
     EXPECT_EQ(scale.artistView()->preview().scaleStudy->player, (float2{133, 133}));
     scale.updateHUD();
-    EXPECT_EQ(scale.texts().hud, scaleStudyText);
+    EXPECT_EQ(scale.texts().hud,
+              "Scale study  ·  27 px person  /  100 px pine  /  9 px hare\n"
+              "WASD / Arrows  Walk    1  Daylight    2  Dusk    3  Snow");
     art.updateHUD();
-    EXPECT_EQ(art.texts().hud, growth.status() + std::string(artPreviewKeys));
+    EXPECT_EQ(art.texts().hud, growth.status() + "\nSpace  Play/Pause    ← / →  Step    ↑ / ↓  Growth stage    "
+                                                 "1  Daylight    2  Dusk    3  Snow");
 }
 
 // Keyboard, world mode
@@ -90,26 +94,26 @@ TEST_F(GameFixture, MovementKeysHoldAndCancelAnyMouseWalk) {
     valley.mouse(valley.camera().screen(cellOf(WorldInteraction::portal)), viewport, 1, MousePhase::leftDown);
     ASSERT_TRUE(valley.approachTarget());
     ASSERT_FALSE(valley.route().empty());
-    valley.input(press(key::w));
-    EXPECT_EQ(valley.held(), (std::set<uint16_t>{key::w}));
+    valley.input(press(KEY_W));
+    EXPECT_EQ(valley.held(), (std::set<uint16_t>{KEY_W}));
     EXPECT_TRUE(valley.route().empty());
     EXPECT_FALSE(valley.approachTarget());
-    valley.input(release(key::w));
+    valley.input(release(KEY_W));
     // ...and a walk the pointer steers.
     valley.mouse(valley.camera().screen(Cell{4, 8}), viewport, 1, MousePhase::leftDown);
     ASSERT_TRUE(valley.guidingMouse());
-    valley.input(press(key::w));
+    valley.input(press(KEY_W));
     EXPECT_FALSE(valley.guidingMouse());
     EXPECT_TRUE(valley.route().empty());
     valley.walk({{5, 9}});
-    valley.input(again(key::w));
+    valley.input(again(KEY_W));
     EXPECT_EQ(valley.held().size(), 1u);
     EXPECT_TRUE(valley.route().empty());
-    valley.input(press(key::down));
-    valley.input(release(key::w));
-    EXPECT_EQ(valley.held(), (std::set<uint16_t>{key::down}));
-    valley.input(release(key::a));  // never pressed
-    EXPECT_EQ(valley.held(), (std::set<uint16_t>{key::down}));
+    valley.input(press(KEY_DOWN));
+    valley.input(release(KEY_W));
+    EXPECT_EQ(valley.held(), (std::set<uint16_t>{KEY_DOWN}));
+    valley.input(release(KEY_A));  // never pressed
+    EXPECT_EQ(valley.held(), (std::set<uint16_t>{KEY_DOWN}));
 }
 
 struct WaitCase {
@@ -129,59 +133,59 @@ TEST_P(GameWaits, WaitKeysJumpTheClockOncePerPress) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameWaits,
     testing::Values(
-        WaitCase{"hour", {{key::t, true, false, false}}, 60},
-        WaitCase{"day", {{key::n, true, false, false}}, 1440},
+        WaitCase{"hour", {{KEY_T, true, false, false}}, 60},
+        WaitCase{"day", {{KEY_N, true, false, false}}, 1440},
         WaitCase{"heldHourDoesNotRepeat",
-                 {{key::t, true, false, false}, {key::t, true, true, false}, {key::t, true, true, false},
-                  {key::t, false, false, false}},
+                 {{KEY_T, true, false, false}, {KEY_T, true, true, false}, {KEY_T, true, true, false},
+                  {KEY_T, false, false, false}},
                  60},
         WaitCase{"twoPresses",
-                 {{key::t, true, false, false}, {key::t, false, false, false}, {key::n, true, false, true}},
+                 {{KEY_T, true, false, false}, {KEY_T, false, false, false}, {KEY_N, true, false, true}},
                  1500},
-        WaitCase{"releaseAlone", {{key::n, false, false, false}}, 0},
-        WaitCase{"sameKeysOfOtherLayoutsDoNothingElse", {{key::space, true, false, false}}, 0}),
+        WaitCase{"releaseAlone", {{KEY_N, false, false, false}}, 0},
+        WaitCase{"sameKeysOfOtherLayoutsDoNothingElse", {{KEY_SPACE, true, false, false}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameFixture, HourWaitAtHalfPastElevenCrossesIntoTheNextDay) {
     Game game = makeAt({.minute = 13 * 1440 + 23 * 60 + 30});  // the last evening of winter
-    game.input(press(key::t));
+    game.input(press(KEY_T));
     EXPECT_EQ(hourOfDay(game.valley()->world().minute), 0);
     EXPECT_EQ(minuteOfHour(game.valley()->world().minute), 30);
     EXPECT_EQ(dayNumber(game.valley()->world().minute), 14);
     EXPECT_EQ(game.valley()->world().hares.animals.size(), 9u);  // the first spring day's births
-    game.input(press(key::n));
+    game.input(press(KEY_N));
     EXPECT_EQ(game.valley()->world().minute, 15 * 1440 + 30);
 }
 
 TEST_F(GameFixture, EveryKeyEventCarriesShiftAndFreshPressesRefreshTheHud) {
     Game game = make();
-    game.input(press(key::d, true));
+    game.input(press(KEY_D, true));
     EXPECT_TRUE(game.valley()->usingShift());
-    game.input(release(key::d));
+    game.input(release(KEY_D));
     EXPECT_FALSE(game.valley()->usingShift());
     const uint64_t before = game.texts().revision;
-    game.input(press(key::space));
+    game.input(press(KEY_SPACE));
     EXPECT_EQ(game.texts().revision, before + 1);
-    game.input(again(key::space));
-    game.input(release(key::space));
-    game.input(press(key::w));
+    game.input(again(KEY_SPACE));
+    game.input(release(KEY_SPACE));
+    game.input(press(KEY_W));
     EXPECT_EQ(game.texts().revision, before + 1);
 }
 
 TEST_F(GameFixture, InteractKeyUsesTheObjectInReachOncePerPress) {
     Game game = make();
     seconds += 30;
-    game.input(press(key::e));
+    game.input(press(KEY_E));
     EXPECT_EQ(game.valley()->state().message, PellmoorLine::hearthWarmth);
     EXPECT_EQ(game.valley()->state().captionStarted, seconds);
 
     Game sluice = makeAt({.position = {7, 4}});
-    sluice.input(press(key::e));
+    sluice.input(press(KEY_E));
     EXPECT_EQ(sluice.valley()->state().message, PellmoorLine::sluiceOpened);
     EXPECT_EQ(sluice.valley()->world().sluiceOpenedAt, 6720);
-    sluice.input(again(key::e));
+    sluice.input(again(KEY_E));
     EXPECT_EQ(sluice.valley()->state().message, PellmoorLine::sluiceOpened);
-    sluice.input(press(key::e));
+    sluice.input(press(KEY_E));
     EXPECT_EQ(sluice.valley()->state().message, PellmoorLine::sluiceAlreadyOpen);
     sluice.updateHUD();
     EXPECT_EQ(sluice.texts().actionPrompt, "[E] Inspect the sluice");
@@ -193,7 +197,7 @@ TEST_F(GameFixture, InteractKeyUsesTheObjectInReachOncePerPress) {
     const double shown = away.valley()->state().captionStarted;
     const uint64_t revision = away.texts().revision;
     seconds += 5;
-    away.input(press(key::e));
+    away.input(press(KEY_E));
     EXPECT_EQ(away.valley()->state().message, said);
     EXPECT_EQ(away.valley()->state().captionStarted, shown);
     EXPECT_EQ(away.texts().revision, revision + 1);
@@ -254,41 +258,41 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GamePreviewKeys,
     testing::Values(
         PreviewKeyCase{"rightWrapsAndPauses", false, previewState(GS::mature, PL::daylight, 47, true, 0.05),
-                       {key::right}, previewState(GS::mature, PL::daylight, 0, false, 0), true},
+                       {KEY_RIGHT}, previewState(GS::mature, PL::daylight, 0, false, 0), true},
         PreviewKeyCase{"leftWraps", false, previewState(GS::mature, PL::daylight, 0, true, 0.05),
-                       {key::left}, previewState(GS::mature, PL::daylight, 47, false, 0), true},
+                       {KEY_LEFT}, previewState(GS::mature, PL::daylight, 47, false, 0), true},
         PreviewKeyCase{"downFromYoungIsMature", false, previewState(GS::young, PL::dusk, 5, true, 0.05),
-                       {key::down}, previewState(GS::mature, PL::dusk, 5, true, 0.05), true},
+                       {KEY_DOWN}, previewState(GS::mature, PL::dusk, 5, true, 0.05), true},
         PreviewKeyCase{"upFromMatureIsYoung", false, previewState(GS::mature, PL::dusk, 5, false, 0),
-                       {key::up}, previewState(GS::young, PL::dusk, 5, false, 0), true},
+                       {KEY_UP}, previewState(GS::young, PL::dusk, 5, false, 0), true},
         PreviewKeyCase{"spaceTwiceReturns", false, previewState(GS::mature, PL::daylight, 9, true, 0.07),
-                       {key::space, key::space}, previewState(GS::mature, PL::daylight, 9, true, 0), true},
+                       {KEY_SPACE, KEY_SPACE}, previewState(GS::mature, PL::daylight, 9, true, 0), true},
         PreviewKeyCase{"lightings", false, previewState(GS::juvenile, PL::daylight, 3, true, 0.01),
-                       {key::three, key::two}, previewState(GS::juvenile, PL::dusk, 3, true, 0.01), true},
+                       {KEY_3, KEY_2}, previewState(GS::juvenile, PL::dusk, 3, true, 0.01), true},
         PreviewKeyCase{"lettersDoNothingInTheArtPreview", false,
-                       previewState(GS::mature, PL::daylight, 3, true, 0.01), {key::w, key::t, key::e},
+                       previewState(GS::mature, PL::daylight, 3, true, 0.01), {KEY_W, KEY_T, KEY_E},
                        previewState(GS::mature, PL::daylight, 3, true, 0.01), false},
         PreviewKeyCase{"scaleStudyLightAndPlay", true, previewState(GS::mature, PL::daylight, 3, true, 0.01),
-                       {key::one, key::three, key::space}, previewState(GS::mature, PL::snow, 3, false, 0),
+                       {KEY_1, KEY_3, KEY_SPACE}, previewState(GS::mature, PL::snow, 3, false, 0),
                        true},
         PreviewKeyCase{"scaleStudyArrowsWalkNotStep", true,
-                       previewState(GS::mature, PL::daylight, 3, true, 0.01), {key::right, key::up},
+                       previewState(GS::mature, PL::daylight, 3, true, 0.01), {KEY_RIGHT, KEY_UP},
                        previewState(GS::mature, PL::daylight, 3, true, 0.01), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameFixture, ScaleStudyWalksByHeldKeysInScreenDirections) {
     Game game = make(true, true);
-    game.input(press(key::right));
-    game.input(press(key::d));
-    EXPECT_EQ(game.artistView()->held(), (std::set<uint16_t>{key::d, key::right}));
+    game.input(press(KEY_RIGHT));
+    game.input(press(KEY_D));
+    EXPECT_EQ(game.artistView()->held(), (std::set<uint16_t>{KEY_D, KEY_RIGHT}));
     const float2 before = game.artistView()->preview().scaleStudy->player;
     seconds += 0.03;
     game.draw(1080, 612);
     const float2 after = game.artistView()->preview().scaleStudy->player;
     EXPECT_GT(after.x, before.x);  // to the right of the screen
     EXPECT_EQ(after.y, before.y);
-    game.input(release(key::right));
-    game.input(release(key::d));
+    game.input(release(KEY_RIGHT));
+    game.input(release(KEY_D));
     EXPECT_TRUE(game.artistView()->held().empty());
 }
 
@@ -352,7 +356,7 @@ TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
 
 TEST_F(GameFixture, ClockGoingBackOrReadingGarbageLeavesTheWorldAndTheStudyStill) {
     Game game = make();
-    game.input(press(key::d));
+    game.input(press(KEY_D));
     for (int i = 0; i < 30; ++i) {
         seconds += 0.02;
         game.draw(1080, 612);
@@ -405,7 +409,7 @@ class GameSpeeds : public GameFixture, public testing::WithParamInterface<SpeedC
 TEST_P(GameSpeeds, RoutesAreWalkedAtTheirSpeedWithLongFramesClamped) {
     const SpeedCase& c = GetParam();
     Valley valley = valleyAt({.position = {4, 20}});
-    if (c.shift) valley.input({.code = key::leftShift, .down = true, .shift = true});
+    if (c.shift) valley.input({.code = KEY_LEFTSHIFT, .down = true, .shift = true});
     if (c.running) {
         // A double click where no cell is: the next walk runs.
         const PellmoorViewport viewport = PellmoorViewport::standard();
@@ -444,7 +448,7 @@ TEST_F(GameFixture, RoutePassesSeveralWayPointsInOneStepAndStops) {
 TEST_F(GameFixture, KeyWalkGoesTheKeysWayAtWalkingSpeed) {
     const Cell open = openGround(3);
     Valley valley = valleyAt({.position = at(open)});
-    valley.input(press(key::d));
+    valley.input(press(KEY_D));
     walk(valley, 20);
     const float2 delta = valley.world().position - at(open);
     // D points along cell (+1, -1): to the right of the screen.
@@ -452,14 +456,14 @@ TEST_F(GameFixture, KeyWalkGoesTheKeysWayAtWalkingSpeed) {
     EXPECT_NEAR(delta.y, -2.5f / 3 / std::sqrt(2.0f), 1e-3);
     EXPECT_EQ(valley.facing(), 1);
     EXPECT_FALSE(valley.sprinting());
-    valley.input(press(key::a, true));
-    valley.input(release(key::d, true));
+    valley.input(press(KEY_A, true));
+    valley.input(release(KEY_D, true));
     walk(valley, 1);
     EXPECT_EQ(valley.facing(), -1);
     EXPECT_TRUE(valley.sprinting());
     // Straight up the screen keeps the facing.
-    valley.input(release(key::a));
-    valley.input(press(key::w));
+    valley.input(release(KEY_A));
+    valley.input(press(KEY_W));
     walk(valley, 5);
     EXPECT_EQ(valley.facing(), -1);
 }
@@ -468,12 +472,12 @@ TEST_F(GameFixture, OppositeKeysCancelUntilOneIsReleased) {
     const Cell open = openGround(3);
     Valley valley = valleyAt({.position = at(open)});
     valley.walk({{40, 40}});
-    valley.input(press(key::w));
-    valley.input(press(key::s));
+    valley.input(press(KEY_W));
+    valley.input(press(KEY_S));
     walk(valley, 30);
     EXPECT_EQ(valley.world().position, at(open));
     EXPECT_EQ(valley.stride(), 0);
-    valley.input(release(key::s));
+    valley.input(release(KEY_S));
     walk(valley, 6);
     EXPECT_LT(valley.world().position.x, at(open).x);
     EXPECT_LT(valley.world().position.y, at(open).y);
@@ -490,7 +494,7 @@ TEST_F(GameFixture, KeyWalkSlidesAlongAWallAndNeverEntersIt) {
                 found = Cell{x, y};
     ASSERT_TRUE(found);
     Valley valley = valleyAt({.position = at(*found)});
-    valley.input(press(key::w));  // cell direction (-1, -1)
+    valley.input(press(KEY_W));  // cell direction (-1, -1)
     walk(valley, 20);
     EXPECT_LT(valley.world().position.y, at(*found).y - 0.5f);
     EXPECT_GT(valley.world().position.x, at(*found).x - 0.5f);
@@ -513,7 +517,7 @@ TEST_F(GameFixture, StrideCountsFourPerCellAndResetsWhenStanding) {
 
 TEST_F(GameFixture, CameraEasesASixthOfTheGapPerFrame) {
     Valley valley = valleyAt({.position = at(openGround(3))});
-    valley.input(press(key::d));
+    valley.input(press(KEY_D));
     // A 60 Hz frame closes a sixth of the gap; a long frame counts 0.05 s: half the gap.
     for (const auto& [dt, share] : {std::pair{1.0 / 60, 1.0f / 6}, std::pair{0.5, 0.5f}}) {
         const float2 before = valley.camera().center;
@@ -675,7 +679,7 @@ TEST_F(GameFixture, ClickOnAnObjectUsesItInReachOrWalksUpToIt) {
 
 TEST_F(GameFixture, FocusLossAndPreviewsLeaveNothingSteering) {
     Game game = make();
-    game.input(press(key::w, true));
+    game.input(press(KEY_W, true));
     game.mouse(game.valley()->camera().screen(Cell{4, 8}), PellmoorViewport::standard(), 1, MousePhase::leftDown);
     game.focusLost();
     EXPECT_TRUE(game.valley()->held().empty());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "text/ControlsSheet.h"
 #include "text/Language.h"
 #include "world/Interaction.h"
 #include "world/World.h"

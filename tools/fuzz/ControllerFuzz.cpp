@@ -16,10 +16,10 @@ namespace pellmoor {
 
 namespace {
 
-constexpr std::array<uint16_t, 8> movementCodes{key::w, key::a, key::s, key::d,
-                                                key::up, key::down, key::left, key::right};
-constexpr std::array<uint16_t, 8> otherCodes{key::e, key::t, key::n, key::one,
-                                             key::two, key::three, key::space, 0x7f};
+constexpr std::array<uint16_t, 8> movementCodes{KEY_W, KEY_A, KEY_S, KEY_D,
+                                                KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
+constexpr std::array<uint16_t, 8> otherCodes{KEY_E, KEY_T, KEY_N, KEY_1,
+                                             KEY_2, KEY_3, KEY_SPACE, 0x7f};
 constexpr std::array<std::string_view, 4> languageChoices{"en", "uk", "de", ""};
 
 class Fuzzer {
@@ -109,8 +109,8 @@ private:
             return;
         }
         switch (game_.pad(event)) {
-            case PadCommand::showControls: game_.setSheetShown(true); break;
-            case PadCommand::closeControls: game_.setSheetShown(false); break;
+            case WindowCommand::showControls: game_.setSheetShown(true); break;
+            case WindowCommand::closeControls: game_.setSheetShown(false); break;
             default: break;
         }
     }

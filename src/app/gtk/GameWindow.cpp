@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/WindowComforts.h"
+#include "app/gtk/Accels.h"
 #include "app/gtk/Fatal.h"
 #include "app/gtk/ScreenCapture.h"
 #include "app/gtk/SoundMenu.h"
@@ -36,6 +37,14 @@ ClickCounter systemClickCounter() {
     const int milliseconds = settings ? settings->property_gtk_double_click_time().get_value() : 400;
     const int distance = settings ? settings->property_gtk_double_click_distance().get_value() : 5;
     return ClickCounter(milliseconds / 1000.0, static_cast<float>(distance));
+}
+
+// A menu entry showing its command's key; the window reads the key itself, by its place.
+Glib::RefPtr<Gio::MenuItem> withAccel(const std::string& title, const char* action, Command command,
+                                      const ShortcutLabels& labels) {
+    auto item = Gio::MenuItem::create(title, action);
+    item->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(accelFor(command, labels)));
+    return item;
 }
 
 void style(Gtk::Label& label, std::initializer_list<const char*> classes) {
@@ -113,13 +122,11 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
 
 void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
     application->add_action("quit", [application] { application->quit(); });
-    application->set_accel_for_action("app.quit", "<Control>q");
     languageAction_ = application->add_action_radio_string(
         "language", sigc::mem_fun(*this, &GameWindow::selectLanguage),
         Glib::ustring(std::string(rawValue(game_.language()))));
     if (needs_.menus) {
         add_action("fullscreen", sigc::mem_fun(*this, &GameWindow::toggleFullScreen));
-        application->set_accel_for_action("win.fullscreen", "F11");
         pixelPerfect_ = game_.preferences.choices().pixelPerfect;
         pixelPerfectAction_ = add_action_bool("pixelperfect", sigc::mem_fun(*this, &GameWindow::togglePixelPerfect),
                                               pixelPerfect_);
@@ -205,7 +212,7 @@ void GameWindow::updateMenuLanguage() {
     menuModel_->remove_all();
 
     auto game = Gio::Menu::create();
-    game->append(titles.quit, "app.quit");
+    game->append_item(withAccel(titles.quit, "app.quit", Command::quit, game_.shortcutLabels()));
     menuModel_->append_submenu("Pellmoor", game);
 
     auto languages = Gio::Menu::create();
@@ -219,7 +226,7 @@ void GameWindow::updateMenuLanguage() {
 
     if (needs_.menus) {
         auto view = Gio::Menu::create();
-        view->append(titles.fullScreen, "win.fullscreen");
+        view->append_item(withAccel(titles.fullScreen, "win.fullscreen", Command::fullScreen, game_.shortcutLabels()));
         view->append(titles.pixelPerfect, "win.pixelperfect");
         view->append(std::string(figureSilhouetteTitle(game_.language())), "win.silhouette");
         menuModel_->append_submenu(titles.view, view);
@@ -247,6 +254,16 @@ void GameWindow::showControls() {
     controls_->add_button(std::string(word(InterfaceWord::close, language)), Gtk::ResponseType::CLOSE);
     controls_->signal_response().connect([this](int) { controls_->hide(); });
     controls_->signal_hide().connect([this] { game_.setSheetShown(false); });
+    // The sheet quits the game as the window does.
+    auto keys = Gtk::EventControllerKey::create();
+    keys->signal_key_pressed().connect(
+        [this](guint, guint keycode, Gdk::ModifierType state) {
+            const bool control = (state & Gdk::ModifierType::CONTROL_MASK) == Gdk::ModifierType::CONTROL_MASK;
+            const WindowCommand command = windowCommand(game_.view(), evdevCode(keycode), control, false);
+            return command == WindowCommand::quit && run(command);
+        },
+        false);
+    controls_->add_controller(keys);
     // The sheet takes the focus from the window; a pad closes it from there.
     controls_->property_is_active().signal_changed().connect(sigc::mem_fun(*this, &GameWindow::updatePadFocus));
     game_.setSheetShown(true);
@@ -264,15 +281,17 @@ void GameWindow::askFullScreen(std::optional<bool> fullScreen) {
     }
 }
 
-bool GameWindow::runWindowCommand(uint16_t code) {
-    switch (windowCommand(code, fullScreen_.asked(), !needs_.sound)) {
+bool GameWindow::run(WindowCommand command) {
+    switch (command) {
+        case WindowCommand::showControls: showControls(); return true;
+        case WindowCommand::closeControls:
+            if (controls_) controls_->hide();
+            return true;
+        case WindowCommand::toggleFullScreen: toggleFullScreen(); return true;
+        case WindowCommand::leaveFullScreen: askFullScreen(fullScreen_.leave(uptimeSeconds())); return true;
         case WindowCommand::toggleMute: activate_action("win.mute"); return true;
-        case WindowCommand::screenshot:
-            showNotice(saveScreenshotOf(area_, labels_, game_.language()));
-            return true;
-        case WindowCommand::leaveFullScreen:
-            askFullScreen(fullScreen_.leave(uptimeSeconds()));
-            return true;
+        case WindowCommand::screenshot: showNotice(saveScreenshotOf(area_, labels_, game_.language())); return true;
+        case WindowCommand::quit: get_application()->quit(); return true;
         case WindowCommand::none: return false;
     }
     return false;
@@ -447,19 +466,8 @@ void GameWindow::readPads() {
     size_t count = 0;
     do {
         count = pads_.poll(padEvents_);
-        for (size_t i = 0; i < count; ++i) applyPad(game_.pad(padEvents_[i]));
+        for (size_t i = 0; i < count; ++i) run(game_.pad(padEvents_[i]));
     } while (count == padEvents_.size());
-}
-
-void GameWindow::applyPad(PadCommand command) {
-    switch (command) {
-        case PadCommand::showControls: showControls(); break;
-        case PadCommand::closeControls:
-            if (controls_) controls_->hide();
-            break;
-        case PadCommand::toggleFullScreen: toggleFullScreen(); break;
-        case PadCommand::none: break;
-    }
 }
 
 void GameWindow::updatePadFocus() {
@@ -473,15 +481,21 @@ void GameWindow::connectInput() {
     auto shiftIn = [](Gdk::ModifierType state) {
         return (state & Gdk::ModifierType::SHIFT_MASK) == Gdk::ModifierType::SHIFT_MASK;
     };
+    auto controlIn = [](Gdk::ModifierType state) {
+        return (state & Gdk::ModifierType::CONTROL_MASK) == Gdk::ModifierType::CONTROL_MASK;
+    };
     keyController->signal_key_pressed().connect(
-        [this, controller, shiftIn](guint, guint keycode, Gdk::ModifierType state) {
+        [this, controller, shiftIn, controlIn](guint, guint keycode, Gdk::ModifierType state) {
             if (GdkEvent* event = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(controller->gobj()))) {
                 keys_.noteEventLayout(static_cast<int>(gdk_key_event_get_layout(event)));
             }
             const auto code = evdevCode(keycode);
             const KeyEvent event = keyboard_.press(code, shiftIn(state));
             game_.keysInUse();
-            if (!event.repeat && runWindowCommand(code)) return true;
+            if (!event.repeat &&
+                run(windowCommand(game_.view(), code, controlIn(state), fullScreen_.asked()))) {
+                return true;
+            }
             game_.input(event);
             return gameKey(code);
         },

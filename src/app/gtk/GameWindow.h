@@ -38,7 +38,6 @@ private:
     bool onRender(const Glib::RefPtr<Gdk::GLContext>& context);
     void tick();
     void readPads();
-    void applyPad(PadCommand command);
     void updatePadFocus();
 
     void sendMouse(double x, double y, int64_t clicks, MousePhase phase);
@@ -48,7 +47,8 @@ private:
     void toggleFullScreen();
     // Asks the window for full screen or not, when there is something to ask.
     void askFullScreen(std::optional<bool> fullScreen);
-    bool runWindowCommand(uint16_t code);
+    // Does what the window must; false for nothing to do.
+    bool run(WindowCommand command);
     void showNotice(const std::string& text);
     void updateCursor(double x, double y);
     void togglePixelPerfect();

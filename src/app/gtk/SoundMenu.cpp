@@ -1,5 +1,6 @@
 #include "app/gtk/SoundMenu.h"
 
+#include "app/gtk/Accels.h"
 #include "text/ComfortTexts.h"
 
 namespace pellmoor {
@@ -27,19 +28,6 @@ Glib::RefPtr<Gio::Menu> volumeChoices(const char* action) {
         section->append_item(item);
     }
     return section;
-}
-
-// The accelerator text of a key name: "m" for "M", "Cyrillic_softsign" for "Ь". The menu
-// shows it upper-cased, as the key's label; a name that is no single key reads "m".
-std::string accelFor(const std::string& label) {
-    const char* end = nullptr;
-    if (!g_utf8_validate(label.c_str(), static_cast<gssize>(label.size()), &end) ||
-        g_utf8_strlen(label.c_str(), static_cast<gssize>(label.size())) != 1) {
-        return "m";
-    }
-    const guint keyval = gdk_keyval_to_lower(gdk_unicode_to_keyval(g_utf8_get_char(label.c_str())));
-    const char* name = gdk_keyval_name(keyval);
-    return name && gdk_keyval_from_name(name) == keyval ? name : "m";
 }
 
 }  // namespace
@@ -70,7 +58,7 @@ void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language, const ShortcutLa
     auto menu = Gio::Menu::create();
     auto mute = Gio::MenuItem::create(titles.mute, "win.mute");
     // Shown beside the item; the key itself is read by place like the game's keys.
-    mute->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(accelFor(labels.mute)));
+    mute->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(accelFor(Command::mute, labels)));
     menu->append_item(mute);
     menu->append_submenu(titles.music, volumeChoices("win.music-volume"));
     menu->append_submenu(titles.effects, volumeChoices("win.effects-volume"));
