@@ -16,6 +16,11 @@ namespace pellmoor {
 
 // The views the game opens in: the valley, or one of the two artist views.
 enum class GameView { valley, artPreview, scaleStudy };
+// The view a command line asks for with --art-preview and --scale-preview: the scale study
+// wins over the growth study.
+constexpr GameView askedView(bool artPreview, bool scalePreview) {
+    return scalePreview ? GameView::scaleStudy : artPreview ? GameView::artPreview : GameView::valley;
+}
 
 enum class Command {
     walkUp, walkLeft, walkDown, walkRight, run, use, waitHour, waitDay,

@@ -72,7 +72,7 @@ TEST(ControlsSheet, KeepsItsFourLinesWordForWordAndAddsTheNewKeysAfter) {
                                    .waitDay = "Т", .mute = "Ь"};
     for (PellmoorLanguage language : allLanguages) {
         for (const ShortcutLabels& labels : {ShortcutLabels::fallback(), ukrainian}) {
-            Game game(false, false, [] { return 0.0; }, speaking(language), labels);
+            Game game(GameView::valley, [] { return 0.0; }, speaking(language), labels);
             const std::string own = controls(language, labels);
             const std::string sheet = game.controlsSheet();
             ASSERT_EQ(sheet.substr(0, own.size()), own);
@@ -115,10 +115,26 @@ TEST(StartNotice, OnlyAMutedValleySaysTheSoundIsOff) {
         {true, true, PellmoorLanguage::english, ShortcutLabels::fallback(), std::nullopt},
     };
     for (const auto& c : cases) {
-        Game game(c.preview, false, [] { return 0.0; }, speaking(c.language), c.labels);
-        game.preferences.setMuted(c.muted);
+        Game game(c.preview ? GameView::artPreview : GameView::valley, [] { return 0.0; }, speaking(c.language),
+                  c.labels);
+        game.setMuted(c.muted);
         EXPECT_EQ(game.startNotice(), c.notice) << c.preview << c.muted << c.labels.mute;
     }
+}
+
+// Every sound choice made through the game reaches the sound at once, muting included, and is
+// remembered.
+TEST(SoundChoices, EveryChoiceReachesTheSoundAndIsRemembered) {
+    std::vector<SoundMix> applied;
+    Game game(GameView::valley, [] { return 0.0; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback(),
+              {.applySound = [&](SoundMix mix) { applied.push_back(mix); }});
+    EXPECT_TRUE(game.setMusicVolume(50));
+    EXPECT_FALSE(game.setEffectsVolume(60));
+    game.setMuted(true);
+    EXPECT_TRUE(game.choices().sound.muted);
+    game.setMuted(false);
+    EXPECT_EQ(applied, (std::vector<SoundMix>{{0.5f, 1}, {0, 0}, {0.5f, 1}}));
+    EXPECT_EQ(game.choices().sound, (SoundChoices{false, 50, 100}));
 }
 
 // Every F11 press counts, however far behind the window system's confirmations are, and the
@@ -216,8 +232,8 @@ TEST(ViewMenu, NamesTheFigureBehindTreesEntryInEachLanguage) {
 // The hand shows exactly where a press would use an object or start walking up to it.
 TEST(PointerFeedback, HandOverWhatAClickWouldUseOrWalkUpTo) {
     double seconds = 1000;
-    auto make = [&seconds](bool preview = false) {
-        return Game(preview, false, [&seconds] { return seconds; }, speaking(PellmoorLanguage::english),
+    auto make = [&seconds](GameView view = GameView::valley) {
+        return Game(view, [&seconds] { return seconds; }, speaking(PellmoorLanguage::english),
                     ShortcutLabels::fallback());
     };
     const PellmoorViewport viewport = PellmoorViewport::standard();
@@ -247,7 +263,7 @@ TEST(PointerFeedback, HandOverWhatAClickWouldUseOrWalkUpTo) {
     game.mouse(ground, viewport, 1, MousePhase::leftUp);
     EXPECT_EQ(game.pointsAtObject(game.valley()->camera().screen(cellOf(WorldInteraction::hearth)), viewport), true);
 
-    Game preview = make(true);
+    Game preview = make(GameView::artPreview);
     EXPECT_EQ(preview.pointsAtObject(game.valley()->camera().screen(cellOf(WorldInteraction::hearth)), viewport),
               false);
 }

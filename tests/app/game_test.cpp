@@ -66,14 +66,14 @@ TEST_F(GameFixture, NewGameStartsAtFourInTheAfternoonOfAutumnBesideTheHearth) {
 }
 
 TEST_F(GameFixture, PreviewModesStartWithTheirStudies) {
-    Game art = make(true, false);
+    Game art = make(GameView::artPreview);
     ASSERT_NE(art.artistView(), nullptr);
     const ArtPreview& growth = art.artistView()->preview();
     EXPECT_FALSE(growth.scaleStudy.has_value());
     EXPECT_EQ(growth.stage, GrowthStage::mature);
     EXPECT_EQ(growth.lighting, PreviewLighting::daylight);
     EXPECT_TRUE(growth.playing);
-    Game scale = make(true, true);
+    Game scale = make(GameView::scaleStudy);
     ASSERT_TRUE(scale.artistView() && scale.artistView()->preview().scaleStudy);
     EXPECT_EQ(scale.artistView()->preview().scaleStudy->player, (float2{133, 133}));
     scale.updateHUD();
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameFixture, ScaleStudyWalksByHeldKeysInScreenDirections) {
-    Game game = make(true, true);
+    Game game = make(GameView::scaleStudy);
     game.input(press(KEY_RIGHT));
     game.input(press(KEY_D));
     EXPECT_EQ(game.artistView()->held(), (std::set<uint16_t>{KEY_D, KEY_RIGHT}));
@@ -299,16 +299,17 @@ TEST_F(GameFixture, ScaleStudyWalksByHeldKeysInScreenDirections) {
 // Frame tick
 
 TEST_F(GameFixture, WorldFramesAdvanceTheClockMoveAndDraw) {
-    Game game = make();
     int followed = 0;
-    game.followWorld = [&](const World& w) {
-        ++followed;
-        EXPECT_EQ(w.minute, game.valley()->world().minute);
-    };
+    int64_t followedMinute = -1;
+    Game game = make(GameView::valley, PellmoorLanguage::english, {.followWorld = [&](const World& w) {
+                         ++followed;
+                         followedMinute = w.minute;
+                     }});
     const double start = seconds;
     for (int k = 1; k <= 10; ++k) {
         seconds = start + 0.4 * k;
         game.draw(1080, 612);
+        EXPECT_EQ(followedMinute, game.valley()->world().minute);
     }
     EXPECT_EQ(game.valley()->world().minute, 6724);
     EXPECT_EQ(game.valley()->frame(), 10);
@@ -325,12 +326,12 @@ TEST_F(GameFixture, WorldFramesAdvanceTheClockMoveAndDraw) {
 TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
     int followed = 0;
     const auto open = [&](ArtPreview start) {
-        return Game(start, [this] { return seconds; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback());
+        return Game(start, [this] { return seconds; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback(),
+                    {.followWorld = [&](const World&) { ++followed; }});
     };
     ArtPreview start;
     start.frame = 40;
     Game game = open(start);
-    game.followWorld = [&](const World&) { ++followed; };
     seconds += 1.0;
     game.draw(1080, 612);
     EXPECT_EQ(game.artistView()->preview().frame, 4);
@@ -344,7 +345,6 @@ TEST_F(GameFixture, PreviewFramesStepTheAnimationAndLeaveTheWorld) {
     start.playing = false;
     start.elapsed = 0.03;
     Game paused = open(start);
-    paused.followWorld = [&](const World&) { ++followed; };
     seconds += 1.0;
     paused.draw(500, 500);
     EXPECT_EQ(paused.artistView()->preview().frame, 4);
@@ -546,10 +546,10 @@ TEST_F(GameFixture, RevealFollowsThePlayerAndHaresLiveEveryStep) {
 
 TEST_F(GameFixture, WalkingAwayHidesThePrompt) {
     Game game = make();
-    game.contentWidth = [](HudLabel) { return 100.0f; };
+    const LabelWidth width = [](HudLabel) { return 100.0f; };
     game.updateHUD();
     seconds += 1.0 / 60;
-    game.draw(1080, 612);
+    game.draw(1080, 612, width);
     ASSERT_TRUE(game.layout().actionPrompt);
     const uint64_t revision = game.texts().revision;
     // A click up the valley, away from the hearth.
@@ -558,7 +558,7 @@ TEST_F(GameFixture, WalkingAwayHidesThePrompt) {
     game.mouse(up, PellmoorViewport::standard(), 1, MousePhase::leftUp);
     for (int i = 0; i < 60 && game.valley()->world().player().y > 7; ++i) {
         seconds += 1.0 / 60;
-        game.draw(1080, 612);
+        game.draw(1080, 612, width);
     }
     ASSERT_EQ(game.valley()->world().player(), (Cell{4, 7}));
     EXPECT_GT(game.texts().revision, revision);
@@ -568,10 +568,10 @@ TEST_F(GameFixture, WalkingAwayHidesThePrompt) {
 
 TEST_F(GameFixture, LayoutPlacesLabelsByTheirMeasuredWidths) {
     Game game = make();
-    game.contentWidth = [](HudLabel label) { return label == HudLabel::caption ? 700.0f : 100.0f; };
+    const LabelWidth width = [](HudLabel label) { return label == HudLabel::caption ? 700.0f : 100.0f; };
     game.updateHUD();
     seconds += 12.5;
-    game.update(1080, 612);
+    game.update(1080, 612, width);
     EXPECT_EQ(game.layout().hud, hudFrame(1080, 612));
     EXPECT_EQ(game.layout().caption, captionFrame(1080, 700));
     EXPECT_FLOAT_EQ(game.layout().captionAlpha, 0.5f);
@@ -689,7 +689,7 @@ TEST_F(GameFixture, FocusLossAndPreviewsLeaveNothingSteering) {
     // A study has nothing to click: a double click where the valley's ground would be starts
     // nothing and changes no label.
     const float2 ground = game.valley()->camera().screen(Cell{4, 8});
-    Game art = make(true, false);
+    Game art = make(GameView::artPreview);
     const uint64_t revision = art.texts().revision;
     art.mouse(ground, {{100, 100}}, 2, MousePhase::leftDown);
     EXPECT_EQ(art.pointsAtObject(ground, {{100, 100}}), false);
@@ -702,16 +702,31 @@ TEST_F(GameFixture, FocusLossAndPreviewsLeaveNothingSteering) {
 // with every menu and sound, the studies' are fixed with their own labels.
 TEST_F(GameFixture, EachModeSaysWhatItsWindowOffers) {
     const struct {
-        bool preview, scale;
+        GameView view;
         WindowNeeds needs;
     } cases[] = {
-        {false, false, {.resizable = true, .menus = true, .sound = true, .worldLabels = true, .specimenLabels = false}},
-        {true, false, {.resizable = false, .menus = false, .sound = false, .worldLabels = false, .specimenLabels = true}},
-        {true, true, {.resizable = false, .menus = false, .sound = false, .worldLabels = false, .specimenLabels = false}},
+        {GameView::valley, {.resizable = true, .menus = true, .sound = true, .worldLabels = true, .specimenLabels = false}},
+        {GameView::artPreview, {.resizable = false, .menus = false, .sound = false, .worldLabels = false, .specimenLabels = true}},
+        {GameView::scaleStudy, {.resizable = false, .menus = false, .sound = false, .worldLabels = false, .specimenLabels = false}},
     };
     for (const auto& c : cases) {
-        const Game game = make(c.preview, c.scale);
-        EXPECT_EQ(game.window(), c.needs) << c.preview << c.scale;
+        const Game game = make(c.view);
+        EXPECT_EQ(game.window(), c.needs) << static_cast<int>(c.view);
+        EXPECT_EQ(game.view(), c.view);
+    }
+}
+
+// The View menu's choices draw the valley; the artist views, which have no such menu, are
+// drawn as by default whatever the player chose.
+TEST_F(GameFixture, OnlyTheValleyIsDrawnWithTheViewMenusChoices) {
+    for (GameView view : {GameView::valley, GameView::artPreview, GameView::scaleStudy}) {
+        Preferences chosen;
+        chosen.setPixelPerfect(true);
+        chosen.setFigureSilhouette(false);
+        const Game game(view, [this] { return seconds; }, std::move(chosen), ShortcutLabels::fallback());
+        const Choices expected = view == GameView::valley ? game.choices() : Choices{};
+        EXPECT_EQ(game.viewChoices().pixelPerfect, expected.pixelPerfect) << static_cast<int>(view);
+        EXPECT_EQ(game.viewChoices().figureSilhouette, expected.figureSilhouette) << static_cast<int>(view);
     }
 }
 
@@ -731,11 +746,10 @@ TEST_F(GameFixture, NewKeyNamesRewriteThePromptAndTheSheet) {
 }
 
 TEST_F(GameFixture, ChoosingALanguageStoresItAndRewritesTheLabels) {
-    Game game = make();
     const TempDir temp;
     const Settings file(temp / "settings.ini");
     const auto stored = [&file] { return file.value(keyOf(Choice::language).key); };
-    game.preferences = Preferences(file, std::cerr);
+    Game game(GameView::valley, [this] { return seconds; }, Preferences(file, std::cerr), ShortcutLabels::fallback());
     game.updateHUD();
     const double shown = game.valley()->state().captionStarted;
     for (const char* ignored : {"UK", "uk ", "de", ""}) EXPECT_FALSE(game.selectLanguage(ignored));

@@ -197,7 +197,7 @@ TEST_F(PadFixture, ThePromptNamesThePadsButtonUntilAKeyIsPressed) {
 
 TEST_F(PadFixture, TheControlsSheetListsThePadLastOnceItIsUsed) {
     for (PellmoorLanguage language : allLanguages) {
-        Game game = make(false, false, language);
+        Game game = make(GameView::valley, language);
         const std::string keysOnly = game.controlsSheet();
         game.pad(press(PadButton::start, PadFamily::playStation));
         EXPECT_EQ(game.controlsSheet(), keysOnly + "\n\n" + padControls(language, PadFamily::playStation));
@@ -345,7 +345,7 @@ TEST_F(PadFixture, TheScaleStudyWalksTheFigureByStickAndDPad) {
         // Here the D-pad walks instead of stepping frames.
         EXPECT_EQ(preview.frame, frame);
     }
-    Game game = make(true, true);
+    Game game = make(GameView::scaleStudy);
     game.pad(press(PadButton::rightShoulder));
     EXPECT_EQ(game.artistView()->preview().lighting, PreviewLighting::dusk);
 }

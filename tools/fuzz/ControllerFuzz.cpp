@@ -29,9 +29,8 @@ public:
           random_(seed),
           game_(ValleyStart{}, [this] { return seconds_; }, Preferences(),
                 ShortcutLabels::fallback()) {
-        game_.contentWidth = [](HudLabel) { return 200.0f; };
         game_.updateHUD();  // as the window does when it opens
-        game_.draw(width_, height_);
+        game_.draw(width_, height_, labelWidth_);
         lastMinute_ = world().minute;
     }
 
@@ -67,7 +66,7 @@ private:
     // nothing, so only every 256th frame is drawn whole; the others run the frame's steps
     // without it.
     void frame(int64_t index) {
-        game_.update(width_, height_);
+        game_.update(width_, height_, labelWidth_);
         if (index % 256 == 0) game_.compose();
     }
 
@@ -175,6 +174,7 @@ private:
     double seconds_ = 1000;
     double good_ = 1000;
     float width_ = 1080, height_ = 612;
+    const LabelWidth labelWidth_ = [](HudLabel) { return 200.0f; };
     int64_t lastMinute_ = 0;
     bool padFocus_ = true;
     Game game_;

@@ -56,15 +56,14 @@ void style(Gtk::Label& label, std::initializer_list<const char*> classes) {
 }  // namespace
 
 GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& game,
-                       DisplayKeys& keys, GamePads& pads, const LaunchMode& mode,
-                       std::string shaderSource)
+                       DisplayKeys& keys, GamePads& pads, std::string shaderSource)
     : game_(game),
       keys_(keys),
       pads_(pads),
       needs_(game.window()),
       shaderSource_(std::move(shaderSource)),
       clicks_(systemClickCounter()) {
-    set_title(std::string(windowTitle(mode)));
+    set_title(std::string(windowTitle(game.view())));
     set_icon_name(PELLMOOR_APP_ID);
     buildMenus(application);
 
@@ -102,7 +101,7 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
     connectInput();
     // Pads are heard once the window has the focus.
     game_.setPadFocus(false);
-    game_.contentWidth = [this](HudLabel label) {
+    labelWidth_ = [this](HudLabel label) {
         syncTexts();
         return label == HudLabel::caption ? captionWidth_ : promptWidth_;
     };
@@ -127,14 +126,12 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
         Glib::ustring(std::string(rawValue(game_.language()))));
     if (needs_.menus) {
         add_action("fullscreen", sigc::mem_fun(*this, &GameWindow::toggleFullScreen));
-        pixelPerfect_ = game_.preferences.choices().pixelPerfect;
         pixelPerfectAction_ = add_action_bool("pixelperfect", sigc::mem_fun(*this, &GameWindow::togglePixelPerfect),
-                                              pixelPerfect_);
-        silhouette_ = game_.preferences.choices().figureSilhouette;
-        silhouetteAction_ = add_action_bool(
-            "silhouette", sigc::mem_fun(*this, &GameWindow::toggleFigureSilhouette), silhouette_);
+                                              game_.choices().pixelPerfect);
+        silhouetteAction_ = add_action_bool("silhouette", sigc::mem_fun(*this, &GameWindow::toggleFigureSilhouette),
+                                            game_.choices().figureSilhouette);
         application->add_action("controls", sigc::mem_fun(*this, &GameWindow::showControls));
-        addSoundActions(*this, game_.sound);
+        addSoundActions(*this, game_);
         // Full screen shows the picture alone.
         property_fullscreened().signal_changed().connect([this] {
             menuBar_->set_visible(!is_fullscreen());
@@ -310,17 +307,15 @@ void GameWindow::showNotice(const std::string& text) {
 }
 
 void GameWindow::togglePixelPerfect() {
-    pixelPerfect_ = !pixelPerfect_;
-    pixelPerfectAction_->change_state(pixelPerfect_);
+    game_.setPixelPerfect(!game_.choices().pixelPerfect);
+    pixelPerfectAction_->change_state(game_.choices().pixelPerfect);
     area_.queue_render();
-    game_.preferences.setPixelPerfect(pixelPerfect_);
 }
 
 void GameWindow::toggleFigureSilhouette() {
-    silhouette_ = !silhouette_;
-    silhouetteAction_->change_state(silhouette_);
+    game_.setFigureSilhouette(!game_.choices().figureSilhouette);
+    silhouetteAction_->change_state(game_.choices().figureSilhouette);
     area_.queue_render();
-    game_.preferences.setFigureSilhouette(silhouette_);
 }
 
 // Labels
@@ -435,7 +430,7 @@ bool GameWindow::onRender(const Glib::RefPtr<Gdk::GLContext>&) {
     if (!renderer_) return false;
     const int scale = area_.get_scale_factor();
     const int width = area_.get_width() * scale, height = area_.get_height() * scale;
-    if (pixelPerfect_) {
+    if (game_.viewChoices().pixelPerfect) {
         renderer_->drawPixelPerfect(game_.scene().vertices, width, height, scale, silhouette());
     } else if (!renderer_->draw(game_.scene().vertices, width, height, silhouette())) {
         noStencil_ = true;
@@ -447,7 +442,8 @@ bool GameWindow::onRender(const Glib::RefPtr<Gdk::GLContext>&) {
 }
 
 VertexSpan GameWindow::silhouette() const {
-    return silhouette_ && (pixelPerfect_ || !noStencil_) ? game_.scene().player : VertexSpan{};
+    const Choices& choices = game_.viewChoices();
+    return choices.figureSilhouette && (choices.pixelPerfect || !noStencil_) ? game_.scene().player : VertexSpan{};
 }
 
 void GameWindow::tick() {
@@ -455,7 +451,7 @@ void GameWindow::tick() {
     const auto height = static_cast<float>(area_.get_height());
     if (width <= 0 || height <= 0) return;
     readPads();
-    game_.draw(width, height);
+    game_.draw(width, height, labelWidth_);
     applyLayout(height);
     area_.queue_render();
 }

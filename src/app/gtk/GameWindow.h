@@ -23,7 +23,7 @@ namespace pellmoor {
 class GameWindow : public Gtk::ApplicationWindow {
 public:
     GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& game, DisplayKeys& keys,
-               GamePads& pads, const LaunchMode& mode, std::string shaderSource);
+               GamePads& pads, std::string shaderSource);
 
     // Rebuilds the menus in the current language and moves the language check mark.
     void updateMenuLanguage();
@@ -97,12 +97,12 @@ private:
     bool textsShown_ = false;
     float captionWidth_ = 0;
     float promptWidth_ = 0;
+    // The labels' widths as the game places them.
+    LabelWidth labelWidth_;
 
     Glib::RefPtr<Gio::SimpleAction> languageAction_;
     Glib::RefPtr<Gio::SimpleAction> pixelPerfectAction_;
-    bool pixelPerfect_ = false;
     Glib::RefPtr<Gio::SimpleAction> silhouetteAction_;
-    bool silhouette_ = true;
     // The driver gave the window no stencil buffer: said once, then drawn without.
     bool noStencil_ = false;
     std::unique_ptr<Gtk::MessageDialog> controls_;

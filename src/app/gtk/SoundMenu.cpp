@@ -7,15 +7,15 @@ namespace pellmoor {
 
 namespace {
 
-using VolumeSetter = bool (SoundControl::*)(int);
+using VolumeSetter = bool (Game::*)(int);
 
-void addVolumeAction(Gtk::ApplicationWindow& window, SoundControl& control, const char* name,
-                     int initial, VolumeSetter set) {
+void addVolumeAction(Gtk::ApplicationWindow& window, Game& game, const char* name, int initial,
+                     VolumeSetter set) {
     auto action = Gio::SimpleAction::create_radio_integer(name, initial);
     Gio::SimpleAction* self = action.get();
-    action->signal_activate().connect([self, &control, set](const Glib::VariantBase& parameter) {
+    action->signal_activate().connect([self, &game, set](const Glib::VariantBase& parameter) {
         const int percent = Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(parameter).get();
-        if ((control.*set)(percent)) self->change_state(percent);
+        if ((game.*set)(percent)) self->change_state(percent);
     });
     window.add_action(action);
 }
@@ -32,18 +32,18 @@ Glib::RefPtr<Gio::Menu> volumeChoices(const char* action) {
 
 }  // namespace
 
-void addSoundActions(Gtk::ApplicationWindow& window, SoundControl& control) {
-    auto mute = Gio::SimpleAction::create_bool("mute", control.choices().muted);
+void addSoundActions(Gtk::ApplicationWindow& window, Game& game) {
+    const SoundChoices& choices = game.choices().sound;
+    auto mute = Gio::SimpleAction::create_bool("mute", choices.muted);
     Gio::SimpleAction* self = mute.get();
-    mute->signal_activate().connect([self, &control](const Glib::VariantBase&) {
-        const bool muted = !control.choices().muted;
-        control.setMuted(muted);
+    mute->signal_activate().connect([self, &game](const Glib::VariantBase&) {
+        const bool muted = !game.choices().sound.muted;
+        game.setMuted(muted);
         self->change_state(muted);
     });
     window.add_action(mute);
-    addVolumeAction(window, control, "music-volume", control.choices().music, &SoundControl::setMusic);
-    addVolumeAction(window, control, "effects-volume", control.choices().effects,
-                    &SoundControl::setEffects);
+    addVolumeAction(window, game, "music-volume", choices.music, &Game::setMusicVolume);
+    addVolumeAction(window, game, "effects-volume", choices.effects, &Game::setEffectsVolume);
 }
 
 void showNoSoundOutput(Gtk::ApplicationWindow& window) {
