@@ -14,23 +14,20 @@ namespace {
 // A player who walks to and fro across open ground, a new key every four seconds.
 struct Walker {
     double seconds = 100;
-    Game game{false, false, [this] { return seconds; }, Preferences(),
-              ShortcutLabels::fallback()};
+    Game game{GameView::valley, [this] { return seconds; }, Preferences(), ShortcutLabels::fallback()};
+    const LabelWidth labelWidth = [](HudLabel) { return 300.0f; };
     int64_t frames = 0;
 
-    Walker() {
-        game.contentWidth = [](HudLabel) { return 300.0f; };
-        game.updateHUD();
-    }
+    Walker() { game.updateHUD(); }
     void frame(float width, float height) {
-        static constexpr uint16_t keys[] = {key::d, key::s, key::a, key::w};
+        static constexpr uint16_t keys[] = {KEY_D, KEY_S, KEY_A, KEY_W};
         if (frames % 240 == 0) {
             game.input({keys[(frames / 240 + 3) % 4], false, false, false});
             game.input({keys[(frames / 240) % 4], true, false, false});
         }
         ++frames;
         seconds += 1.0 / 60;
-        game.draw(width, height);
+        game.draw(width, height, labelWidth);
     }
 };
 

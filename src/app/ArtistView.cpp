@@ -6,37 +6,15 @@
 #include "app/Hud.h"
 #include "app/Walking.h"
 #include "preview/PreviewScene.h"
+#include "text/ControlsSheet.h"
 
 namespace pellmoor {
-namespace {
-
-// The keys that choose the lights, in the order the shoulders cycle through them.
-constexpr uint16_t lightingKeys[] = {key::one, key::two, key::three};
-
-// What a pad button does in the artist views, as the key that does the same; none for
-// buttons they do not use. The D-pad is the arrow keys, as in the valley; in the scale study
-// it walks instead.
-std::optional<uint16_t> previewKey(PadButton button, PreviewLighting lighting, bool scaleStudy) {
-    const auto light = static_cast<size_t>(lighting);
-    switch (button) {
-        case PadButton::south: return key::space;
-        case PadButton::leftShoulder: return lightingKeys[(light + 2) % 3];
-        case PadButton::rightShoulder: return lightingKeys[(light + 1) % 3];
-        case PadButton::left:
-        case PadButton::right:
-        case PadButton::up:
-        case PadButton::down: return scaleStudy ? std::nullopt : padKey(button);
-        default: return std::nullopt;
-    }
-}
-
-}  // namespace
 
 bool ArtistView::input(const KeyEvent& event) { return press(event, now_()); }
 
 bool ArtistView::press(const KeyEvent& event, double now) {
-    const std::optional<KeyAction> action = keyAction(event.code);
-    if (preview_.scaleStudy && action && walking(*action)) {
+    const std::optional<Command> command = keyCommand(view(), event.code);
+    if (command && walking(*command)) {
         if (event.down) {
             held_.insert(event.code);
         } else {
@@ -44,39 +22,44 @@ bool ArtistView::press(const KeyEvent& event, double now) {
         }
         return false;
     }
-    if (!event.down || event.repeat) return false;
+    if (!event.down || event.repeat || !command || !act(*command)) return false;
+    tick_ = now;
+    return true;
+}
+
+bool ArtistView::act(Command command) {
     ArtPreview& p = preview_;
-    switch (event.code) {
-        case key::one: p.lighting = PreviewLighting::daylight; break;
-        case key::two: p.lighting = PreviewLighting::dusk; break;
-        case key::three: p.lighting = PreviewLighting::snow; break;
-        case key::space:
+    const auto light = static_cast<int>(p.lighting);
+    switch (command) {
+        case Command::daylight: p.lighting = PreviewLighting::daylight; break;
+        case Command::dusk: p.lighting = PreviewLighting::dusk; break;
+        case Command::snow: p.lighting = PreviewLighting::snow; break;
+        case Command::lightPrevious: p.lighting = static_cast<PreviewLighting>((light + 2) % 3); break;
+        case Command::lightNext: p.lighting = static_cast<PreviewLighting>((light + 1) % 3); break;
+        case Command::playPause:
             p.playing = !p.playing;
             p.elapsed = 0;
             break;
-        case key::left:
-            p.frame = (p.frame + 47) % 48;
+        case Command::framePrevious:
+        case Command::frameNext:
+            p.frame = (p.frame + (command == Command::frameNext ? 49 : 47)) % 48;
             p.playing = false;
             p.elapsed = 0;
             break;
-        case key::right:
-            p.frame = (p.frame + 49) % 48;
-            p.playing = false;
-            p.elapsed = 0;
-            break;
-        case key::down: p.stage = next(p.stage, -1); break;
-        case key::up: p.stage = next(p.stage, 1); break;
+        case Command::stagePrevious: p.stage = next(p.stage, -1); break;
+        case Command::stageNext: p.stage = next(p.stage, 1); break;
         default: return false;
     }
-    tick_ = now;
     return true;
 }
 
 PadReply ArtistView::pad(const PadEvent& event, const PadTracker&) {
     const double now = now_();
     if (event.kind != PadEvent::Kind::pressed) return {};
-    const auto code = previewKey(event.button, preview_.lighting, preview_.scaleStudy.has_value());
-    return {.relabel = code && press({.code = *code, .down = true}, now)};
+    const auto command = padCommand(view(), event.button);
+    if (!command || !act(*command)) return {};
+    tick_ = now;
+    return {.relabel = true};
 }
 
 bool ArtistView::update(float, float, const PadTracker& pads, const std::function<void(const World&)>&) {
@@ -87,7 +70,7 @@ bool ArtistView::update(float, float, const PadTracker& pads, const std::functio
     if (preview_.scaleStudy) {
         float2 direction;
         for (uint16_t code : held_) {
-            const float2 d = gridWay(*keyAction(code));
+            const float2 d = gridWay(*keyCommand(view(), code));
             direction += float2{d.x - d.y, d.x + d.y};
         }
         direction += pads.direction();
@@ -99,14 +82,15 @@ bool ArtistView::update(float, float, const PadTracker& pads, const std::functio
 
 void ArtistView::compose(Scene& scene) const { scene = previewScene(preview_); }
 
-void ArtistView::updateHUD(HudTexts& texts, const HudNames&) const { texts.hud = hudText(); }
+void ArtistView::updateHUD(HudTexts& texts, const HudNames& names) const { texts.hud = hudText(names.keys); }
 
 void ArtistView::layoutHUD(HudLayout& layout, float width, float, const std::function<float(HudLabel)>&) const {
     layout.hud = previewHudFrame(width);
 }
 
-std::string ArtistView::hudText() const {
-    return preview_.scaleStudy ? std::string(scaleStudyText) : preview_.status() + std::string(artPreviewKeys);
+std::string ArtistView::hudText(const ShortcutLabels& keys) const {
+    const std::string head = preview_.scaleStudy ? std::string(scaleStudyTitle) : preview_.status();
+    return head + "\n" + artistHelp(view(), keys);
 }
 
 }  // namespace pellmoor

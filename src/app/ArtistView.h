@@ -46,9 +46,11 @@ public:
     // The studies show their one label only.
     void layoutHUD(HudLayout& layout, float width, float height,
                    const std::function<float(HudLabel)>& measure) const;
-    std::string hudText() const;
+    // The status line, or the scale study's title, over the keys' line.
+    std::string hudText(const ShortcutLabels& keys) const;
 
     const ArtPreview& preview() const { return preview_; }
+    GameView view() const { return preview_.scaleStudy ? GameView::scaleStudy : GameView::artPreview; }
     // When the study last changed, by the clock or by a key.
     double tick() const { return tick_; }
     // The walking keys held in the scale study.
@@ -57,6 +59,8 @@ public:
 private:
     // A key press or release at `now`.
     bool press(const KeyEvent& event, double now);
+    // A command other than walking; true when the study changed.
+    bool act(Command command);
 
     // Read at every key, pad event and frame, so each step back of the clock counts as no time
     // where it happens.

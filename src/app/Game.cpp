@@ -3,44 +3,48 @@
 #include <utility>
 
 #include "text/ComfortTexts.h"
+#include "text/ControlsSheet.h"
 
 namespace pellmoor {
 
-namespace {
-
-ArtPreview studyStart(bool scale) {
-    ArtPreview start;
-    if (scale) start.scaleStudy = ScalePreview{};
-    return start;
+Game::Mode Game::opening(GameView view, TimeSource now) {
+    ArtPreview study;
+    switch (view) {
+        case GameView::valley: return Mode(std::in_place_type<Valley>, ValleyStart{}, std::move(now));
+        case GameView::scaleStudy: study.scaleStudy = ScalePreview{}; break;
+        case GameView::artPreview: break;
+    }
+    return Mode(std::in_place_type<ArtistView>, study, std::move(now));
 }
 
-}  // namespace
+Game::Game(GameView view, TimeSource now, Preferences preferences, ShortcutLabels labels, GameHooks hooks)
+    : Game(opening(view, std::move(now)), std::move(preferences), std::move(labels), std::move(hooks)) {}
 
-Game::Game(bool preview, bool scale, TimeSource now, Preferences preferences, ShortcutLabels labels)
-    : Game(preview ? Mode(std::in_place_type<ArtistView>, studyStart(scale), std::move(now))
-                   : Mode(std::in_place_type<Valley>, ValleyStart{}, std::move(now)),
-           std::move(preferences), std::move(labels)) {}
+Game::Game(ValleyStart start, TimeSource now, Preferences preferences, ShortcutLabels labels, GameHooks hooks)
+    : Game(Mode(std::in_place_type<Valley>, start, std::move(now)), std::move(preferences), std::move(labels),
+           std::move(hooks)) {}
 
-Game::Game(ValleyStart start, TimeSource now, Preferences preferences, ShortcutLabels labels)
-    : Game(Mode(std::in_place_type<Valley>, start, std::move(now)), std::move(preferences), std::move(labels)) {}
-
-Game::Game(ArtPreview start, TimeSource now, Preferences preferences, ShortcutLabels labels)
+Game::Game(ArtPreview start, TimeSource now, Preferences preferences, ShortcutLabels labels, GameHooks hooks)
     : Game(Mode(std::in_place_type<ArtistView>, start, std::move(now)), std::move(preferences),
-           std::move(labels)) {}
+           std::move(labels), std::move(hooks)) {}
 
-Game::Game(Mode mode, Preferences preferences, ShortcutLabels labels)
-    : preferences(std::move(preferences)), shortcutLabels_(std::move(labels)), mode_(std::move(mode)) {}
+Game::Game(Mode mode, Preferences preferences, ShortcutLabels labels, GameHooks hooks)
+    : preferences_(std::move(preferences)),
+      sound_(preferences_, std::move(hooks.applySound)),
+      followWorld_(std::move(hooks.followWorld)),
+      shortcutLabels_(std::move(labels)),
+      mode_(std::move(mode)) {}
 
 // Frame tick
 
-void Game::draw(float width, float height) {
-    update(width, height);
+void Game::draw(float width, float height, const LabelWidth& labelWidth) {
+    update(width, height, labelWidth);
     compose();
 }
 
-void Game::update(float width, float height) {
-    if (inMode([&](auto& mode) { return mode.update(width, height, pads_, followWorld); })) updateHUD();
-    inMode([&](const auto& mode) { mode.layoutHUD(layout_, width, height, contentWidth); });
+void Game::update(float width, float height, const LabelWidth& labelWidth) {
+    if (inMode([&](auto& mode) { return mode.update(width, height, pads_, followWorld_); })) updateHUD();
+    inMode([&](const auto& mode) { mode.layoutHUD(layout_, width, height, labelWidth); });
 }
 
 void Game::compose() {
@@ -60,17 +64,19 @@ void Game::keysInUse() {
     updateHUD();
 }
 
-PadCommand Game::pad(const PadEvent& event) {
+WindowCommand Game::pad(const PadEvent& event) {
     switch (event.kind) {
-        case PadEvent::Kind::added: return PadCommand::none;
-        case PadEvent::Kind::removed: pads_.remove(event.pad); return PadCommand::none;
+        case PadEvent::Kind::added: return WindowCommand::none;
+        case PadEvent::Kind::removed: pads_.remove(event.pad); return WindowCommand::none;
         default: break;
     }
-    if (!padFocus_) return PadCommand::none;
+    if (!padFocus_) return WindowCommand::none;
     const bool pressed = event.kind == PadEvent::Kind::pressed;
     if (sheetShown_) {
-        const bool closes = event.button == PadButton::south || event.button == PadButton::east;
-        return pressed && closes ? PadCommand::closeControls : PadCommand::none;
+        // The sheet's button answers the pad's use and run buttons (A and B on most pads).
+        const auto command = padCommand(GameView::valley, event.button);
+        const bool closes = command == Command::use || command == Command::run;
+        return pressed && closes ? WindowCommand::closeControls : WindowCommand::none;
     }
     if (event.kind == PadEvent::Kind::stick) {
         pads_.stick(event.pad, event.stick);
@@ -119,7 +125,7 @@ void Game::setShortcutLabels(ShortcutLabels labels) {
 bool Game::selectLanguage(std::string_view raw) {
     const auto chosen = languageFromRaw(raw);
     if (!chosen) return false;
-    preferences.setLanguage(*chosen);
+    preferences_.setLanguage(*chosen);
     updateHUD();
     return true;
 }
@@ -132,8 +138,13 @@ std::string Game::controlsSheet() const {
     return sheet;
 }
 
+const Choices& Game::viewChoices() const {
+    static const Choices defaults;
+    return window().menus ? choices() : defaults;
+}
+
 std::optional<std::string> Game::startNotice() const {
-    if (!window().sound || !sound.choices().muted) return std::nullopt;
+    if (!window().sound || !choices().sound.muted) return std::nullopt;
     return soundOffNotice(language(), shortcutLabels_);
 }
 

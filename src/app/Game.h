@@ -18,44 +18,45 @@
 
 namespace pellmoor {
 
+// What the platform gives the game, all optional.
+struct GameHooks {
+    // Follows the world once per world frame (the ambient sound).
+    std::function<void(const World&)> followWorld = {};
+    // Takes the sound's mix at once whenever the player's choices change it.
+    std::function<void(SoundMix)> applySound = {};
+};
+
+// The natural width in points of a label showing its current text, as the window measures it.
+using LabelWidth = std::function<float(HudLabel)>;
+
 // The one controller of the program: holds the mode chosen at launch (the valley or an artist
 // view) and what every mode shares: the pads, the remembered choices, the labels' texts and
 // places and the frame's picture. The window forwards its events here and draws `scene()`;
 // nothing in here knows about the window toolkit.
 class Game {
 public:
-    // The valley, or the artist views when `preview` (the scale study when `scale`).
-    Game(bool preview, bool scale, TimeSource now, Preferences preferences, ShortcutLabels labels);
+    // The view the game opens in, as it begins.
+    Game(GameView view, TimeSource now, Preferences preferences, ShortcutLabels labels, GameHooks hooks = {});
     // The valley as `start` begins it.
-    Game(ValleyStart start, TimeSource now, Preferences preferences, ShortcutLabels labels);
+    Game(ValleyStart start, TimeSource now, Preferences preferences, ShortcutLabels labels, GameHooks hooks = {});
     // An artist view opened as `start` shows it.
-    Game(ArtPreview start, TimeSource now, Preferences preferences, ShortcutLabels labels);
-
-    // Hooks into the platform, all optional.
-    // Follows the world once per world frame (the ambient sound).
-    std::function<void(const World&)> followWorld;
-    // The natural width in points of a label showing its current text.
-    std::function<float(HudLabel)> contentWidth;
-    // The player's remembered choices, stored as they change; the language among them is the
-    // one every label shows.
-    Preferences preferences;
-    // The sound menu's choices and where they go.
-    SoundControl sound{preferences};
+    Game(ArtPreview start, TimeSource now, Preferences preferences, ShortcutLabels labels, GameHooks hooks = {});
 
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
     // One frame for a view of width x height points: `update`, then `compose`.
-    void draw(float width, float height);
-    // The frame's steps without its picture: the clock, movement and labels.
-    void update(float width, float height);
+    void draw(float width, float height, const LabelWidth& labelWidth = {});
+    // The frame's steps without its picture: the clock, movement and labels, placed by
+    // `labelWidth` (or as if empty without it).
+    void update(float width, float height, const LabelWidth& labelWidth = {});
     // The picture of what `update` left.
     void compose();
     void input(const KeyEvent& event);
     // A key was pressed, one of the game's or the window's own: the labels name keys again.
     void keysInUse();
     // One pad event; says what the window should do about it.
-    PadCommand pad(const PadEvent& event);
+    WindowCommand pad(const PadEvent& event);
     // The window went to the background: nothing stays held or steering.
     void focusLost();
     void mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MousePhase phase);
@@ -67,9 +68,22 @@ public:
     const ShortcutLabels& shortcutLabels() const { return shortcutLabels_; }
     // The layout changed: the labels name the keys anew.
     void setShortcutLabels(ShortcutLabels labels);
-    PellmoorLanguage language() const { return preferences.choices().language; }
+    // The player's remembered choices; the language among them is the one every label shows.
+    const Choices& choices() const { return preferences_.choices(); }
+    PellmoorLanguage language() const { return choices().language; }
     // The Language menu: "en" or "uk"; anything else is ignored (false).
     bool selectLanguage(std::string_view raw);
+    // The sound menu's choices, applied to the sound at once and remembered; a volume that is
+    // not one of the steps is ignored (false).
+    void setMuted(bool muted) { sound_.setMuted(muted); }
+    bool setMusicVolume(int percent) { return sound_.setMusic(percent); }
+    bool setEffectsVolume(int percent) { return sound_.setEffects(percent); }
+    // The choices the picture is drawn with: the player's where the window has the View menu,
+    // the defaults in a window without it.
+    const Choices& viewChoices() const;
+    // The View menu's choices, remembered; the window reads them for each picture.
+    void setPixelPerfect(bool on) { preferences_.setPixelPerfect(on); }
+    void setFigureSilhouette(bool on) { preferences_.setFigureSilhouette(on); }
     // The controls sheet: title, text and button, in the current language and layout.
     std::string controlsText() const;
     // The sheet as shown: those four lines, then full screen, quit, mute, screenshot and
@@ -81,6 +95,10 @@ public:
     // The mode the game opened in: the valley or an artist view.
     const Valley* valley() const { return std::get_if<Valley>(&mode_); }
     const ArtistView* artistView() const { return std::get_if<ArtistView>(&mode_); }
+    GameView view() const {
+        const ArtistView* artist = artistView();
+        return artist ? artist->view() : GameView::valley;
+    }
     // What the window around the mode offers.
     WindowNeeds window() const {
         return std::visit([](const auto& mode) { return mode.window(); }, mode_);
@@ -102,8 +120,12 @@ public:
 private:
     static_assert(GameMode<Valley> && GameMode<ArtistView>);
     using Mode = std::variant<Valley, ArtistView>;
-    Game(Mode mode, Preferences preferences, ShortcutLabels labels);
+    static Mode opening(GameView view, TimeSource now);
+    Game(Mode mode, Preferences preferences, ShortcutLabels labels, GameHooks hooks);
 
+    Preferences preferences_;
+    SoundControl sound_;
+    std::function<void(const World&)> followWorld_;
     ShortcutLabels shortcutLabels_;
     // Decided once at launch.
     Mode mode_;

@@ -60,11 +60,8 @@ Frame promptFrame(float width, float height, float2 anchor, float contentWidth);
 
 // The block of text at the bottom of the two artist views.
 Frame previewHudFrame(float width);
-inline constexpr std::string_view artPreviewKeys =
-    "\nSpace  Play/Pause    ← / →  Step    ↑ / ↓  Growth stage    1  Daylight    2  Dusk    3  Snow";
-inline constexpr std::string_view scaleStudyText =
-    "Scale study  ·  27 px person  /  100 px pine  /  9 px hare\n"
-    "WASD / Arrows  Walk    1  Daylight    2  Dusk    3  Snow";
+// The scale study's line above its keys.
+inline constexpr std::string_view scaleStudyTitle = "Scale study  ·  27 px person  /  100 px pine  /  9 px hare";
 
 // The menu entries that follow the language.
 struct MenuTitles {

@@ -5,12 +5,14 @@
 namespace pellmoor {
 
 namespace {
-bool isShift(uint16_t code) { return code == key::leftShift || code == key::rightShift; }
+// Running's keys: either Shift.
+constexpr const std::array<Key, 2>& shiftKeys = row(Command::run).keys;
+bool isShift(uint16_t code) { return code == shiftKeys[0].code || code == shiftKeys[1].code; }
 }  // namespace
 
 bool KeyboardTracker::shiftAfter(uint16_t code, bool shiftInState) const {
     if (!isShift(code)) return shiftInState;
-    return down_.contains(key::leftShift) || down_.contains(key::rightShift);
+    return down_.contains(shiftKeys[0].code) || down_.contains(shiftKeys[1].code);
 }
 
 KeyEvent KeyboardTracker::press(uint16_t code, bool shiftInState) {

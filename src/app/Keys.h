@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "text/InputTable.h"
+#include "text/Commands.h"
 
 namespace pellmoor {
 

@@ -8,20 +8,15 @@ LaunchMode launchMode(std::span<const std::string_view> arguments) {
     auto given = [&](std::string_view flag) {
         return std::find(arguments.begin(), arguments.end(), flag) != arguments.end();
     };
-    LaunchMode mode;
-    if (given("--scale-preview")) {
-        mode.scalePreview = true;
-        mode.artPreview = true;
-    } else {
-        mode.artPreview = given("--art-preview");
-    }
-    mode.smokeTest = given("--smoke-test");
-    return mode;
+    return {.view = askedView(given("--art-preview"), given("--scale-preview")), .smokeTest = given("--smoke-test")};
 }
 
-std::string_view windowTitle(const LaunchMode& mode) {
-    if (mode.scalePreview) return "Pellmoor — Scale Study";
-    if (mode.artPreview) return "Pellmoor — Art Preview";
+std::string_view windowTitle(GameView view) {
+    switch (view) {
+        case GameView::scaleStudy: return "Pellmoor — Scale Study";
+        case GameView::artPreview: return "Pellmoor — Art Preview";
+        case GameView::valley: break;
+    }
     return "Pellmoor";
 }
 

@@ -4,19 +4,19 @@
 #include <string_view>
 
 #include "app/Hud.h"
+#include "text/Commands.h"
 
 namespace pellmoor {
 
 // How the program was asked to run. Flags are whole arguments, in any position; anything
 // else on the command line is ignored.
 struct LaunchMode {
-    bool artPreview = false;
-    bool scalePreview = false;  // implies artPreview
+    GameView view = GameView::valley;
     bool smokeTest = false;
 };
 LaunchMode launchMode(std::span<const std::string_view> arguments);
 
-std::string_view windowTitle(const LaunchMode& mode);
+std::string_view windowTitle(GameView view);
 
 // The game view's size in logical pixels, and the smallest it may become in the world.
 inline constexpr float viewWidth = 1080, viewHeight = 612;

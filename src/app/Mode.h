@@ -10,6 +10,7 @@
 #include "app/Hud.h"
 #include "app/Keys.h"
 #include "app/Pad.h"
+#include "app/WindowComforts.h"
 #include "scene/Scene.h"
 #include "text/ShortcutLabels.h"
 #include "view/Camera.h"
@@ -33,7 +34,7 @@ struct HudNames {
 struct PadReply {
     bool relabel = false;
     bool padInUse = false;
-    PadCommand command = PadCommand::none;
+    WindowCommand command = WindowCommand::none;
 };
 
 // What the window around a mode has to offer, decided with the mode at launch.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/Commands.h"
+
 namespace pellmoor {
 
 bool PadTracker::outsideDeadZone(float2 stick) {
@@ -53,7 +55,7 @@ bool PadTracker::steering() const {
 
 bool PadTracker::running() const {
     return std::any_of(pads_.begin(), pads_.end(),
-                       [](const Held& h) { return h.isDown(PadButton::east); });
+                       [](const Held& h) { return h.isDown(*row(Command::run).pad); });
 }
 
 }  // namespace pellmoor

@@ -8,9 +8,6 @@
 
 namespace pellmoor {
 
-// What a pad button asks of the window rather than of the game.
-enum class PadCommand { none, showControls, closeControls, toggleFullScreen };
-
 class PadTracker {
 public:
     // A stick nearer the middle than this counts as let go: worn sticks never rest at zero.

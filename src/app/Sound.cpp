@@ -29,7 +29,7 @@ bool SoundControl::setEffects(int percent) {
 }
 
 void SoundControl::applyNow() const {
-    if (apply) apply(mixFor(choices()));
+    if (apply_) apply_(mixFor(choices()));
 }
 
 }  // namespace pellmoor

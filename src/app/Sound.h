@@ -4,6 +4,7 @@
 // shape at any volume.
 #include <array>
 #include <functional>
+#include <utility>
 
 namespace pellmoor {
 
@@ -29,21 +30,22 @@ class Preferences;
 // The sound menu's state: a change is applied to the sound at once and remembered.
 class SoundControl {
 public:
-    explicit SoundControl(Preferences& preferences) : preferences_(preferences) {}
+    // `apply` takes each new mix; without it (no sound) nothing is applied.
+    explicit SoundControl(Preferences& preferences, std::function<void(SoundMix)> apply = {})
+        : preferences_(preferences), apply_(std::move(apply)) {}
 
     const SoundChoices& choices() const;
-    // Optional: without sound nothing is applied.
-    std::function<void(SoundMix)> apply;
 
     void setMuted(bool muted);
     // A percentage that is not one of the steps is ignored (false).
     bool setMusic(int percent);
     bool setEffects(int percent);
-    // Applies the current choices, as at the start.
-    void applyNow() const;
 
 private:
+    void applyNow() const;
+
     Preferences& preferences_;
+    std::function<void(SoundMix)> apply_;
 };
 
 }  // namespace pellmoor

@@ -16,8 +16,9 @@ float2 overGrid(float2 screen) { return {screen.x + screen.y, screen.y - screen.
 
 std::map<uint16_t, float2> movementKeys() {
     std::map<uint16_t, float2> ways;
-    for (const InputBinding& binding : inputTable) {
-        if (walking(binding.action)) ways[binding.code] = gridWay(binding.action);
+    for (const CommandRow& r : commandTable) {
+        if (!walking(r.command) || !actsIn(r, GameView::valley)) continue;
+        for (const Key& key : r.keys) ways[key.code] = gridWay(r.command);
     }
     return ways;
 }
@@ -68,15 +69,15 @@ bool Valley::input(const KeyEvent& event) {
         return false;
     }
     if (!event.down || event.repeat) return false;
-    if (const auto action = keyAction(event.code)) act(*action);
+    if (const auto command = keyCommand(GameView::valley, event.code)) act(*command);
     return true;
 }
 
-bool Valley::act(KeyAction action) {
-    switch (action) {
-        case KeyAction::waitDay: return advance(minutesPerDay);
-        case KeyAction::waitHour: return advance(minutesPerHour);
-        case KeyAction::use:
+bool Valley::act(Command command) {
+    switch (command) {
+        case Command::waitDay: return advance(minutesPerDay);
+        case Command::waitHour: return advance(minutesPerHour);
+        case Command::use:
             if (auto nearby = world().nearbyInteraction()) return interact(*nearby);
             return false;
         default: return false;
@@ -90,14 +91,11 @@ PadReply Valley::pad(const PadEvent& event, const PadTracker& pads) {
     // As a walking key does, a pad that points cancels any mouse walk.
     if (pads.steering()) stopWalking();
     if (!pressed) return reply;
-    if (const auto action = padAction(event.button)) act(*action);
     reply.relabel = true;
-    // Buttons for the window that no key does (F11 is the menu's own shortcut).
-    switch (event.button) {
-        case PadButton::start: reply.command = PadCommand::showControls; break;
-        case PadButton::back: reply.command = PadCommand::toggleFullScreen; break;
-        default: break;
-    }
+    const auto command = padCommand(GameView::valley, event.button);
+    if (!command) return reply;
+    act(*command);
+    reply.command = windowCommandFor(*command);
     return reply;
 }
 
@@ -240,7 +238,7 @@ void Valley::updateHUD(HudTexts& texts, const HudNames& names) const {
         return;
     }
     ShortcutLabels shown = names.keys;
-    if (names.pad) shown.interaction = padButtonName(*names.pad, PadButton::south);
+    if (names.pad) shown.interaction = padButtonName(*names.pad, *row(Command::use).pad);
     texts.actionPrompt = promptText(*nearby, shown, names.language, world().sluiceOpenedAt.has_value());
 }
 

@@ -41,7 +41,7 @@ public:
     // A pad event the game let through, with what the pads hold after it.
     PadReply pad(const PadEvent& event, const PadTracker& pads);
     // What a key or pad button asks of the valley, once per press.
-    bool act(KeyAction action);
+    bool act(Command command);
     bool advance(int64_t minutes);
     bool mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MousePhase phase);
     // Whether a click at the point would use an object or walk up to it (the hand cursor);

@@ -2,17 +2,22 @@
 
 namespace pellmoor {
 
-WindowCommand windowCommand(uint16_t code, bool fullScreen, bool artPreview) {
-    const std::optional<KeyAction> action = keyAction(code);
-    if (action == KeyAction::mute && !artPreview) return WindowCommand::toggleMute;
-    if (action == KeyAction::screenshot) return WindowCommand::screenshot;
-    if (action == KeyAction::leaveFullScreen && fullScreen) return WindowCommand::leaveFullScreen;
-    return WindowCommand::none;
+WindowCommand windowCommandFor(Command command) {
+    switch (command) {
+        case Command::controls: return WindowCommand::showControls;
+        case Command::fullScreen: return WindowCommand::toggleFullScreen;
+        case Command::leaveFullScreen: return WindowCommand::leaveFullScreen;
+        case Command::mute: return WindowCommand::toggleMute;
+        case Command::screenshot: return WindowCommand::screenshot;
+        case Command::quit: return WindowCommand::quit;
+        default: return WindowCommand::none;
+    }
 }
 
-bool gameKey(uint16_t code) {
-    const std::optional<KeyAction> action = keyAction(code);
-    return action && !windowAction(*action);
+WindowCommand windowCommand(GameView view, uint16_t code, bool control, bool fullScreen) {
+    const std::optional<Command> command = keyCommand(view, code, control);
+    if (!command || (*command == Command::leaveFullScreen && !fullScreen)) return WindowCommand::none;
+    return windowCommandFor(*command);
 }
 
 std::optional<bool> FullScreenRequests::toggle(double now) {

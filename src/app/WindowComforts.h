@@ -1,5 +1,5 @@
 #pragma once
-// What the window does on its own keys: mute, screenshot, full screen.
+// What the window does on its own: the commands it carries out, full screen as asked.
 #include <cstdint>
 #include <optional>
 
@@ -7,12 +7,15 @@
 
 namespace pellmoor {
 
-enum class WindowCommand { none, toggleMute, screenshot, leaveFullScreen };
-// Esc only means something in full screen; the artist views have no sound to mute.
-WindowCommand windowCommand(uint16_t code, bool fullScreen, bool artPreview);
-// The game reads the key: it is not passed on to the window's own key handling (focus
-// moves, mnemonics) once the game has taken it.
-bool gameKey(uint16_t code);
+// What the window must do, for a key, a pad button or the controls sheet.
+enum class WindowCommand {
+    none, showControls, closeControls, toggleFullScreen, leaveFullScreen, toggleMute, screenshot, quit
+};
+// The window's part of a command; none for the game's own.
+WindowCommand windowCommandFor(Command command);
+// A key the window carries out itself in the view, with Ctrl held or not. Esc only means
+// something in full screen.
+WindowCommand windowCommand(GameView view, uint16_t code, bool control, bool fullScreen);
 
 // How long the notice after a screenshot stays, in seconds.
 inline constexpr int noticeSeconds = 2;

@@ -9,6 +9,7 @@
 #include "preview/Preview.h"
 #include "preview/PreviewScene.h"
 #include "scene/Scene.h"
+#include "text/ControlsSheet.h"
 #include "text/Language.h"
 #include "view/Camera.h"
 #include "view/Exploration.h"

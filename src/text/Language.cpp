@@ -74,13 +74,6 @@ constexpr std::array<Both, allInteractions.size()> titles{{
 }};
 constexpr Both openSluiceTitle{"Inspect the sluice", "Оглянути шлюз"};
 
-// The pieces of the controls sheet between the key names.
-constexpr Both controlsIntro{"Click / drag or ", "Клацання / перетягування або "};
-constexpr Both controlsMoveRun{"  Move\nShift / double-click  Run\n",
-                               "  Рух\nShift / подвійне клацання  Біг\n"};
-constexpr Both controlsInteract{"  Interact\n", "  Взаємодія\n"};
-constexpr Both controlsWait{"  Wait", "  Чекати"};
-
 }  // namespace
 
 std::string_view rawValue(PellmoorLanguage language) {
@@ -100,20 +93,6 @@ std::string_view menuName(PellmoorLanguage language) {
 
 PellmoorLanguage startingLanguage(std::optional<std::string_view> stored) {
     return stored == "uk" ? PellmoorLanguage::ukrainian : PellmoorLanguage::english;
-}
-
-std::string controls(PellmoorLanguage language, const ShortcutLabels& labels) {
-    std::string result;
-    result += controlsIntro.in(language);
-    result += labels.movement;
-    result += controlsMoveRun.in(language);
-    result += labels.interaction;
-    result += controlsInteract.in(language);
-    result += labels.waitHour;
-    result += " / ";
-    result += labels.waitDay;
-    result += controlsWait.in(language);
-    return result;
 }
 
 std::string_view seasonName(PellmoorLanguage language, Season season) {

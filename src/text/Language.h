@@ -25,8 +25,6 @@ std::string_view menuName(PellmoorLanguage language);
 // The language a game starts in: Ukrainian only when exactly "uk" was stored.
 PellmoorLanguage startingLanguage(std::optional<std::string_view> stored);
 
-// The four-line controls sheet with the current key names.
-std::string controls(PellmoorLanguage language, const ShortcutLabels& labels);
 std::string_view seasonName(PellmoorLanguage language, Season season);
 // A narration line.
 std::string_view text(PellmoorLine line, PellmoorLanguage in);

@@ -11,32 +11,45 @@
 #include "support/Labels.h"
 #include "support/Speaking.h"
 #include "text/ComfortTexts.h"
+#include "text/ControlsSheet.h"
 #include "world/World.h"
 
 namespace pellmoor {
 namespace {
 
 TEST(WindowKeys, EscOnlyLeavesFullScreenAndMuteNeedsTheValley) {
+    constexpr GameView valley = GameView::valley, art = GameView::artPreview, scale = GameView::scaleStudy;
     const struct {
         uint16_t code;
-        bool fullScreen, artPreview;
+        bool control, fullScreen;
+        GameView view;
         WindowCommand command;
     } cases[] = {
-        {key::escape, true, false, WindowCommand::leaveFullScreen},
-        {key::escape, false, false, WindowCommand::none},
-        {key::escape, false, true, WindowCommand::none},
-        {key::f12, false, false, WindowCommand::screenshot},
-        {key::f12, true, false, WindowCommand::screenshot},
-        {key::f12, false, true, WindowCommand::screenshot},
-        {key::m, false, false, WindowCommand::toggleMute},
-        {key::m, true, false, WindowCommand::toggleMute},
-        {key::m, false, true, WindowCommand::none},
-        {key::e, true, false, WindowCommand::none},
-        {key::n, false, false, WindowCommand::none},
+        {KEY_ESC, false, true, valley, WindowCommand::leaveFullScreen},
+        {KEY_ESC, false, false, valley, WindowCommand::none},
+        {KEY_ESC, false, false, art, WindowCommand::none},
+        {KEY_F12, false, false, valley, WindowCommand::screenshot},
+        {KEY_F12, false, true, valley, WindowCommand::screenshot},
+        {KEY_F12, false, false, art, WindowCommand::screenshot},
+        {KEY_F12, false, false, scale, WindowCommand::screenshot},
+        {KEY_M, false, false, valley, WindowCommand::toggleMute},
+        {KEY_M, false, true, valley, WindowCommand::toggleMute},
+        {KEY_M, false, false, art, WindowCommand::none},
+        {KEY_F11, false, false, valley, WindowCommand::toggleFullScreen},
+        {KEY_F11, false, true, valley, WindowCommand::toggleFullScreen},
+        {KEY_F11, false, false, scale, WindowCommand::none},
+        {KEY_Q, true, false, valley, WindowCommand::quit},
+        {KEY_Q, true, false, art, WindowCommand::quit},
+        {KEY_Q, true, false, scale, WindowCommand::quit},
+        {KEY_Q, false, false, valley, WindowCommand::none},
+        {KEY_M, true, false, valley, WindowCommand::toggleMute},
+        {KEY_E, false, true, valley, WindowCommand::none},
+        {KEY_N, false, false, valley, WindowCommand::none},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(windowCommand(c.code, c.fullScreen, c.artPreview), c.command)
-            << c.code << " full screen " << c.fullScreen << " preview " << c.artPreview;
+        EXPECT_EQ(windowCommand(c.view, c.code, c.control, c.fullScreen), c.command)
+            << c.code << " ctrl " << c.control << " full screen " << c.fullScreen << " view "
+            << static_cast<int>(c.view);
     }
 }
 
@@ -45,11 +58,11 @@ TEST(WindowKeys, TheGameKeepsItsOwnKeysAndPassesTheRestOn) {
         uint16_t code;
         bool game;
     } cases[] = {
-        {key::w, true},      {key::a, true},     {key::s, true},      {key::d, true},
-        {key::up, true},     {key::down, true},  {key::left, true},   {key::right, true},
-        {key::e, true},      {key::t, true},     {key::n, true},      {key::one, true},
-        {key::two, true},    {key::three, true}, {key::space, true},  {key::escape, false},
-        {key::m, false},     {key::f12, false},  {key::leftShift, false}, {key::rightShift, false},
+        {KEY_W, true},      {KEY_A, true},     {KEY_S, true},      {KEY_D, true},
+        {KEY_UP, true},     {KEY_DOWN, true},  {KEY_LEFT, true},   {KEY_RIGHT, true},
+        {KEY_E, true},      {KEY_T, true},     {KEY_N, true},      {KEY_1, true},
+        {KEY_2, true},    {KEY_3, true}, {KEY_SPACE, true},  {KEY_ESC, false},
+        {KEY_M, false},     {KEY_F12, false},  {KEY_LEFTSHIFT, false}, {KEY_RIGHTSHIFT, false},
         {15, false},  // Tab moves the focus as usual
     };
     for (const auto& c : cases) EXPECT_EQ(gameKey(c.code), c.game) << c.code;
@@ -59,7 +72,7 @@ TEST(ControlsSheet, KeepsItsFourLinesWordForWordAndAddsTheNewKeysAfter) {
     const ShortcutLabels ukrainian = ukrainianLabels();
     for (PellmoorLanguage language : allLanguages) {
         for (const ShortcutLabels& labels : {ShortcutLabels::fallback(), ukrainian}) {
-            Game game(false, false, [] { return 0.0; }, speaking(language), labels);
+            Game game(GameView::valley, [] { return 0.0; }, speaking(language), labels);
             const std::string own = controls(language, labels);
             const std::string sheet = game.controlsSheet();
             ASSERT_EQ(sheet.substr(0, own.size()), own);
@@ -101,10 +114,26 @@ TEST(StartNotice, OnlyAMutedValleySaysTheSoundIsOff) {
         {true, true, PellmoorLanguage::english, ShortcutLabels::fallback(), std::nullopt},
     };
     for (const auto& c : cases) {
-        Game game(c.preview, false, [] { return 0.0; }, speaking(c.language), c.labels);
-        game.preferences.setMuted(c.muted);
+        Game game(c.preview ? GameView::artPreview : GameView::valley, [] { return 0.0; }, speaking(c.language),
+                  c.labels);
+        game.setMuted(c.muted);
         EXPECT_EQ(game.startNotice(), c.notice) << c.preview << c.muted << c.labels.mute;
     }
+}
+
+// Every sound choice made through the game reaches the sound at once, muting included, and is
+// remembered.
+TEST(SoundChoices, EveryChoiceReachesTheSoundAndIsRemembered) {
+    std::vector<SoundMix> applied;
+    Game game(GameView::valley, [] { return 0.0; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback(),
+              {.applySound = [&](SoundMix mix) { applied.push_back(mix); }});
+    EXPECT_TRUE(game.setMusicVolume(50));
+    EXPECT_FALSE(game.setEffectsVolume(60));
+    game.setMuted(true);
+    EXPECT_TRUE(game.choices().sound.muted);
+    game.setMuted(false);
+    EXPECT_EQ(applied, (std::vector<SoundMix>{{0.5f, 1}, {0, 0}, {0.5f, 1}}));
+    EXPECT_EQ(game.choices().sound, (SoundChoices{false, 50, 100}));
 }
 
 // Every F11 press counts, however far behind the window system's confirmations are, and the
@@ -202,8 +231,8 @@ TEST(ViewMenu, NamesTheFigureBehindTreesEntryInEachLanguage) {
 // The hand shows exactly where a press would use an object or start walking up to it.
 TEST(PointerFeedback, HandOverWhatAClickWouldUseOrWalkUpTo) {
     double seconds = 1000;
-    auto make = [&seconds](bool preview = false) {
-        return Game(preview, false, [&seconds] { return seconds; }, speaking(PellmoorLanguage::english),
+    auto make = [&seconds](GameView view = GameView::valley) {
+        return Game(view, [&seconds] { return seconds; }, speaking(PellmoorLanguage::english),
                     ShortcutLabels::fallback());
     };
     const PellmoorViewport viewport = PellmoorViewport::standard();
@@ -233,7 +262,7 @@ TEST(PointerFeedback, HandOverWhatAClickWouldUseOrWalkUpTo) {
     game.mouse(ground, viewport, 1, MousePhase::leftUp);
     EXPECT_EQ(game.pointsAtObject(game.valley()->camera().screen(cellOf(WorldInteraction::hearth)), viewport), true);
 
-    Game preview = make(true);
+    Game preview = make(GameView::artPreview);
     EXPECT_EQ(preview.pointsAtObject(game.valley()->camera().screen(cellOf(WorldInteraction::hearth)), viewport),
               false);
 }

@@ -40,39 +40,39 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KeyboardTracking,
     testing::Values(
         TrackCase{"repeatUntilRelease",
-                  {{true, key::w, false, false, false},
-                   {true, key::w, false, true, false},
-                   {true, key::w, false, true, false},
-                   {false, key::w, false, false, false},
-                   {true, key::w, false, false, false}}},
+                  {{true, KEY_W, false, false, false},
+                   {true, KEY_W, false, true, false},
+                   {true, KEY_W, false, true, false},
+                   {false, KEY_W, false, false, false},
+                   {true, KEY_W, false, false, false}}},
         TrackCase{"otherKeysDoNotMakeRepeats",
-                  {{true, key::w, false, false, false},
-                   {true, key::s, false, false, false},
-                   {true, key::t, false, false, false},
-                   {false, key::s, false, false, false},
-                   {true, key::s, false, false, false}}},
+                  {{true, KEY_W, false, false, false},
+                   {true, KEY_S, false, false, false},
+                   {true, KEY_T, false, false, false},
+                   {false, KEY_S, false, false, false},
+                   {true, KEY_S, false, false, false}}},
         // The Shift key's own press carries the state before it; after it Shift is down.
         TrackCase{"shiftKeyOwnEvents",
-                  {{true, key::leftShift, false, false, true},
-                   {true, key::w, true, false, true},
-                   {false, key::leftShift, true, false, false},
-                   {false, key::w, false, false, false}}},
+                  {{true, KEY_LEFTSHIFT, false, false, true},
+                   {true, KEY_W, true, false, true},
+                   {false, KEY_LEFTSHIFT, true, false, false},
+                   {false, KEY_W, false, false, false}}},
         TrackCase{"bothShiftKeys",
-                  {{true, key::leftShift, false, false, true},
-                   {true, key::rightShift, true, false, true},
-                   {false, key::leftShift, true, false, true},
-                   {false, key::rightShift, true, false, false}}},
+                  {{true, KEY_LEFTSHIFT, false, false, true},
+                   {true, KEY_RIGHTSHIFT, true, false, true},
+                   {false, KEY_LEFTSHIFT, true, false, true},
+                   {false, KEY_RIGHTSHIFT, true, false, false}}},
         TrackCase{"otherKeysTakeTheirState",
-                  {{true, key::e, true, false, true}, {false, key::e, false, false, false}}}),
+                  {{true, KEY_E, true, false, true}, {false, KEY_E, false, false, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyboardTracking, FocusLossForgetsKeysWhoseReleaseNeverCame) {
     KeyboardTracker tracker;
-    tracker.press(key::t, false);
-    tracker.press(key::leftShift, false);
+    tracker.press(KEY_T, false);
+    tracker.press(KEY_LEFTSHIFT, false);
     tracker.clear();
-    EXPECT_FALSE(tracker.press(key::t, false).repeat);
-    EXPECT_FALSE(tracker.press(key::e, false).shift);
+    EXPECT_FALSE(tracker.press(KEY_T, false).repeat);
+    EXPECT_FALSE(tracker.press(KEY_E, false).shift);
 }
 
 struct Press {

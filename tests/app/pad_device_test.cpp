@@ -16,7 +16,7 @@ struct PlayedPad : testing::Test {
     double seconds = 1000.0;
     std::ostringstream log;
     GamePads pads{log};
-    Game game{false, false, [this] { return seconds; }, Preferences(),
+    Game game{GameView::valley, [this] { return seconds; }, Preferences(),
               ShortcutLabels::fallback()};
 
     // One frame as the window runs it: the pads' events, then the game's frame.

@@ -10,6 +10,7 @@
 #include "support/Ground.h"
 #include "support/Speaking.h"
 #include "text/ComfortTexts.h"
+#include "text/ControlsSheet.h"
 #include "world/World.h"
 
 namespace pellmoor {
@@ -54,13 +55,13 @@ TEST_F(PadFixture, StickAndDPadWalkTheKeysWayOnScreen) {
         std::vector<PadEvent> events;
         std::vector<uint16_t> keys;
     } cases[] = {
-        {"stick right", {stick(1, 0)}, {key::d}},
-        {"stick up", {stick(0, -1)}, {key::w}},
-        {"stick half left", {stick(-0.5f, 0)}, {key::a}},
-        {"stick down and right", {stick(0.7f, 0.7f)}, {key::s, key::d}},
-        {"D-pad left", {press(PadButton::left)}, {key::a}},
-        {"D-pad down", {press(PadButton::down)}, {key::s}},
-        {"D-pad up and right", {press(PadButton::up), press(PadButton::right)}, {key::w, key::d}},
+        {"stick right", {stick(1, 0)}, {KEY_D}},
+        {"stick up", {stick(0, -1)}, {KEY_W}},
+        {"stick half left", {stick(-0.5f, 0)}, {KEY_A}},
+        {"stick down and right", {stick(0.7f, 0.7f)}, {KEY_S, KEY_D}},
+        {"D-pad left", {press(PadButton::left)}, {KEY_A}},
+        {"D-pad down", {press(PadButton::down)}, {KEY_S}},
+        {"D-pad up and right", {press(PadButton::up), press(PadButton::right)}, {KEY_W, KEY_D}},
         {"D-pad up and down cancel", {press(PadButton::up), press(PadButton::down)}, {}},
         {"noise in the dead zone", {stick(0.2f, -0.1f)}, {}},
         {"stick let go", {stick(1, 0), stick(0.05f, 0)}, {}},
@@ -85,7 +86,7 @@ TEST_F(PadFixture, BHeldRunsAsShiftDoes) {
     game.pad(stick(1, 0));
     game.pad(press(PadButton::east));
     walk(game, 20);
-    const float2 ran = keyWalk({key::d}, true, 20);
+    const float2 ran = keyWalk({KEY_D}, true, 20);
     EXPECT_NEAR(game.valley()->world().position.x, ran.x, 1e-4);
     EXPECT_NEAR(game.valley()->world().position.y, ran.y, 1e-4);
     EXPECT_TRUE(game.valley()->sprinting());
@@ -124,16 +125,16 @@ TEST_F(PadFixture, FaceButtonsStartAndBackDoWhatTheirKeysDo) {
     const struct {
         PadButton button;
         int64_t minutes;
-        PadCommand command;
+        WindowCommand command;
         bool warms;
     } cases[] = {
-        {PadButton::south, 0, PadCommand::none, true},
-        {PadButton::west, 60, PadCommand::none, false},
-        {PadButton::north, 1440, PadCommand::none, false},
-        {PadButton::start, 0, PadCommand::showControls, false},
-        {PadButton::back, 0, PadCommand::toggleFullScreen, false},
-        {PadButton::east, 0, PadCommand::none, false},
-        {PadButton::leftShoulder, 0, PadCommand::none, false},
+        {PadButton::south, 0, WindowCommand::none, true},
+        {PadButton::west, 60, WindowCommand::none, false},
+        {PadButton::north, 1440, WindowCommand::none, false},
+        {PadButton::start, 0, WindowCommand::showControls, false},
+        {PadButton::back, 0, WindowCommand::toggleFullScreen, false},
+        {PadButton::east, 0, WindowCommand::none, false},
+        {PadButton::leftShoulder, 0, WindowCommand::none, false},
     };
     for (const auto& c : cases) {
         Game game = make();
@@ -168,7 +169,7 @@ TEST_F(PadFixture, ThePromptNamesThePadsButtonUntilAKeyIsPressed) {
         EXPECT_EQ(game.texts().actionPrompt, c.prompt);
         game.pad(stick(0, 0));
         // Any key press, even a walking key that refreshes nothing else, gives the keys back.
-        game.input({.code = key::w, .down = true});
+        game.input({.code = KEY_W, .down = true});
         EXPECT_EQ(game.texts().actionPrompt, "[E] Warm yourself");
         game.pad(press(PadButton::leftShoulder, c.family));
         EXPECT_EQ(game.texts().actionPrompt, c.prompt);
@@ -180,11 +181,11 @@ TEST_F(PadFixture, ThePromptNamesThePadsButtonUntilAKeyIsPressed) {
 
 TEST_F(PadFixture, TheControlsSheetListsThePadLastOnceItIsUsed) {
     for (PellmoorLanguage language : allLanguages) {
-        Game game = make(false, false, language);
+        Game game = make(GameView::valley, language);
         const std::string keysOnly = game.controlsSheet();
         game.pad(press(PadButton::start, PadFamily::playStation));
         EXPECT_EQ(game.controlsSheet(), keysOnly + "\n\n" + padControls(language, PadFamily::playStation));
-        game.input({.code = key::e, .down = true});
+        game.input({.code = KEY_E, .down = true});
         EXPECT_EQ(game.controlsSheet(), keysOnly);
     }
     EXPECT_EQ(padControls(PellmoorLanguage::english, PadFamily::lettered),
@@ -202,12 +203,12 @@ TEST_F(PadFixture, WhileTheSheetIsUpOnlyAOrBReachItAndCloseIt) {
     Game game = onOpenGround();
     game.setSheetShown(true);
     const int64_t minute = game.valley()->world().minute;
-    EXPECT_EQ(game.pad(press(PadButton::west)), PadCommand::none);
-    EXPECT_EQ(game.pad(press(PadButton::start)), PadCommand::none);
-    EXPECT_EQ(game.pad(stick(1, 0)), PadCommand::none);
-    EXPECT_EQ(game.pad(press(PadButton::south)), PadCommand::closeControls);
-    EXPECT_EQ(game.pad(press(PadButton::east)), PadCommand::closeControls);
-    EXPECT_EQ(game.pad(release(PadButton::east)), PadCommand::none);
+    EXPECT_EQ(game.pad(press(PadButton::west)), WindowCommand::none);
+    EXPECT_EQ(game.pad(press(PadButton::start)), WindowCommand::none);
+    EXPECT_EQ(game.pad(stick(1, 0)), WindowCommand::none);
+    EXPECT_EQ(game.pad(press(PadButton::south)), WindowCommand::closeControls);
+    EXPECT_EQ(game.pad(press(PadButton::east)), WindowCommand::closeControls);
+    EXPECT_EQ(game.pad(release(PadButton::east)), WindowCommand::none);
     EXPECT_EQ(game.valley()->world().minute, minute);
     const float2 start = game.valley()->world().position;
     walk(game, 10);
@@ -225,7 +226,7 @@ TEST_F(PadFixture, FocusLossStopsTheWalkAndAnUnfocusedPadIsIgnored) {
     EXPECT_EQ(game.valley()->world().position, start);
 
     const int64_t minute = game.valley()->world().minute;
-    EXPECT_EQ(game.pad(press(PadButton::start)), PadCommand::none);
+    EXPECT_EQ(game.pad(press(PadButton::start)), WindowCommand::none);
     game.pad(press(PadButton::west));
     game.pad(stick(0, 1));
     walk(game, 10);
@@ -295,9 +296,9 @@ TEST_F(PadFixture, TheArtPreviewStepsFramesStagesAndLightsByPad) {
     game.pad(press(PadButton::leftShoulder));
     EXPECT_EQ(preview.lighting, PreviewLighting::snow);
     // Nothing of the valley's: no sheet, no full screen, no waiting.
-    EXPECT_EQ(game.pad(press(PadButton::start)), PadCommand::none);
-    EXPECT_EQ(game.pad(press(PadButton::back)), PadCommand::none);
-    EXPECT_EQ(game.pad(press(PadButton::west)), PadCommand::none);
+    EXPECT_EQ(game.pad(press(PadButton::start)), WindowCommand::none);
+    EXPECT_EQ(game.pad(press(PadButton::back)), WindowCommand::none);
+    EXPECT_EQ(game.pad(press(PadButton::west)), WindowCommand::none);
 }
 
 TEST_F(PadFixture, TheScaleStudyWalksTheFigureByStickAndDPad) {
@@ -328,7 +329,7 @@ TEST_F(PadFixture, TheScaleStudyWalksTheFigureByStickAndDPad) {
         // Here the D-pad walks instead of stepping frames.
         EXPECT_EQ(preview.frame, frame);
     }
-    Game game = make(true, true);
+    Game game = make(GameView::scaleStudy);
     game.pad(press(PadButton::rightShoulder));
     EXPECT_EQ(game.artistView()->preview().lighting, PreviewLighting::dusk);
 }

@@ -38,9 +38,8 @@ TEST_F(SoundSettings, AChangeIsAppliedAtOnceAndRememberedBesideTheOtherKeys) {
     write("# mine\n[Pellmoor]\npellmoorLanguage=uk\nzoom=2\n[Other]\nkey=value\n");
     std::ostringstream errors;
     Preferences preferences(Settings(file), errors);
-    SoundControl control(preferences);
     std::vector<SoundMix> applied;
-    control.apply = [&](SoundMix mix) { applied.push_back(mix); };
+    SoundControl control(preferences, [&](SoundMix mix) { applied.push_back(mix); });
 
     EXPECT_TRUE(control.setMusic(50));
     EXPECT_TRUE(control.setEffects(25));

@@ -9,9 +9,10 @@ namespace pellmoor {
 
 struct GameOnClock : testing::Test {
     double seconds = 1000.0;
-    Game make(bool preview = false, bool scale = false,
-              PellmoorLanguage language = PellmoorLanguage::english) {
-        return Game(preview, scale, [this] { return seconds; }, speaking(language), ShortcutLabels::fallback());
+    Game make(GameView view = GameView::valley, PellmoorLanguage language = PellmoorLanguage::english,
+              GameHooks hooks = {}) {
+        return Game(view, [this] { return seconds; }, speaking(language), ShortcutLabels::fallback(),
+                    std::move(hooks));
     }
     Game makeAt(ValleyStart start) {
         return Game(start, [this] { return seconds; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback());

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "support/Labels.h"
+#include "text/ControlsSheet.h"
 #include "text/Language.h"
 #include "world/Interaction.h"
 #include "world/World.h"

@@ -16,10 +16,10 @@ namespace pellmoor {
 
 namespace {
 
-constexpr std::array<uint16_t, 8> movementCodes{key::w, key::a, key::s, key::d,
-                                                key::up, key::down, key::left, key::right};
-constexpr std::array<uint16_t, 8> otherCodes{key::e, key::t, key::n, key::one,
-                                             key::two, key::three, key::space, 0x7f};
+constexpr std::array<uint16_t, 8> movementCodes{KEY_W, KEY_A, KEY_S, KEY_D,
+                                                KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
+constexpr std::array<uint16_t, 8> otherCodes{KEY_E, KEY_T, KEY_N, KEY_1,
+                                             KEY_2, KEY_3, KEY_SPACE, 0x7f};
 constexpr std::array<std::string_view, 4> languageChoices{"en", "uk", "de", ""};
 
 class Fuzzer {
@@ -29,9 +29,8 @@ public:
           random_(seed),
           game_(ValleyStart{}, [this] { return seconds_; }, Preferences(),
                 ShortcutLabels::fallback()) {
-        game_.contentWidth = [](HudLabel) { return 200.0f; };
         game_.updateHUD();  // as the window does when it opens
-        game_.draw(width_, height_);
+        game_.draw(width_, height_, labelWidth_);
         lastMinute_ = world().minute;
     }
 
@@ -67,7 +66,7 @@ private:
     // nothing, so only every 256th frame is drawn whole; the others run the frame's steps
     // without it.
     void frame(int64_t index) {
-        game_.update(width_, height_);
+        game_.update(width_, height_, labelWidth_);
         if (index % 256 == 0) game_.compose();
     }
 
@@ -109,8 +108,8 @@ private:
             return;
         }
         switch (game_.pad(event)) {
-            case PadCommand::showControls: game_.setSheetShown(true); break;
-            case PadCommand::closeControls: game_.setSheetShown(false); break;
+            case WindowCommand::showControls: game_.setSheetShown(true); break;
+            case WindowCommand::closeControls: game_.setSheetShown(false); break;
             default: break;
         }
     }
@@ -175,6 +174,7 @@ private:
     double seconds_ = 1000;
     double good_ = 1000;
     float width_ = 1080, height_ = 612;
+    const LabelWidth labelWidth_ = [](HudLabel) { return 200.0f; };
     int64_t lastMinute_ = 0;
     bool padFocus_ = true;
     Game game_;

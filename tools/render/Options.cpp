@@ -130,17 +130,17 @@ const std::set<std::string_view> worldOptions = {"--minute", "--position", "--sl
 // Whether an option fits the chosen picture; its one-line complaint otherwise.
 void checkFits(const RenderOptions& options, const std::vector<std::string_view>& given) {
     for (std::string_view option : given) {
-        const bool world = options.kind == PictureKind::world;
+        const bool world = options.view == GameView::valley;
         if (worldOptions.contains(option) && !world) {
             throw UsageError(std::string(option) + " applies to the world view, not the previews");
         }
         if ((option == "--lighting") && world) {
             throw UsageError("--lighting needs --art-preview or --scale-preview");
         }
-        if (option == "--stage" && options.kind != PictureKind::artPreview) {
+        if (option == "--stage" && options.view != GameView::artPreview) {
             throw UsageError("--stage needs --art-preview");
         }
-        if (option == "--figure" && options.kind != PictureKind::scalePreview) {
+        if (option == "--figure" && options.view != GameView::scaleStudy) {
             throw UsageError("--figure needs --scale-preview");
         }
     }
@@ -214,13 +214,10 @@ RenderOptions parseOptions(std::span<const std::string_view> arguments) {
     }
     if (options.help) return options;
 
-    // As at launch, the scale study wins over the growth study.
-    options.kind = scalePreview ? PictureKind::scalePreview
-                   : artPreview ? PictureKind::artPreview
-                                : PictureKind::world;
+    options.view = askedView(artPreview, scalePreview);
     checkFits(options, given);
     if (std::ranges::find(given, "--frame") != given.end()) {
-        const int64_t last = options.kind == PictureKind::world ? largestCount : 47;
+        const int64_t last = options.view == GameView::valley ? largestCount : 47;
         options.frame = wholeNumber("--frame", frameText, 0, last);
     }
     if (std::ranges::find(given, "--sluice-opened") != given.end()) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "preview/Preview.h"
+#include "text/Commands.h"
 #include "world/Hares.h"
 #include "world/Vec.h"
 
@@ -17,13 +18,12 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class PictureKind { world, artPreview, scalePreview };
 enum class Reveal { player, all };
 
 struct RenderOptions {
     bool help = false;
     std::string output;
-    PictureKind kind = PictureKind::world;
+    GameView view = GameView::valley;
     // The window in logical pixels and the device scale: the PNG is size x scale pixels and
     // the viewport is size / 3, as in the game window.
     int width = 1080;

@@ -53,7 +53,7 @@ Scene previewScene(const RenderOptions& options) {
     preview.stage = options.stage;
     preview.lighting = options.lighting;
     preview.frame = options.frame;
-    if (options.kind == PictureKind::scalePreview) {
+    if (options.view == GameView::scaleStudy) {
         ScalePreview study;
         study.player = options.figure;
         preview.scaleStudy = study;
@@ -67,7 +67,7 @@ void render(const RenderOptions& options) {
     HeadlessGL gl(pixelWidth, pixelHeight);
     Renderer renderer = Renderer::create(loadShaderSource());
     const Scene scene =
-        options.kind == PictureKind::world ? worldScene(options) : previewScene(options);
+        options.view == GameView::valley ? worldScene(options) : previewScene(options);
     renderer.draw(scene.vertices, pixelWidth, pixelHeight,
                   options.silhouette ? scene.player : VertexSpan{});
     writePng(options.output, pixelWidth, pixelHeight, gl.readPixels());

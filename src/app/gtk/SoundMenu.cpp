@@ -1,20 +1,21 @@
 #include "app/gtk/SoundMenu.h"
 
+#include "app/gtk/Accels.h"
 #include "text/ComfortTexts.h"
 
 namespace pellmoor {
 
 namespace {
 
-using VolumeSetter = bool (SoundControl::*)(int);
+using VolumeSetter = bool (Game::*)(int);
 
-void addVolumeAction(Gtk::ApplicationWindow& window, SoundControl& control, const char* name,
-                     int initial, VolumeSetter set) {
+void addVolumeAction(Gtk::ApplicationWindow& window, Game& game, const char* name, int initial,
+                     VolumeSetter set) {
     auto action = Gio::SimpleAction::create_radio_integer(name, initial);
     Gio::SimpleAction* self = action.get();
-    action->signal_activate().connect([self, &control, set](const Glib::VariantBase& parameter) {
+    action->signal_activate().connect([self, &game, set](const Glib::VariantBase& parameter) {
         const int percent = Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(parameter).get();
-        if ((control.*set)(percent)) self->change_state(percent);
+        if ((game.*set)(percent)) self->change_state(percent);
     });
     window.add_action(action);
 }
@@ -29,33 +30,20 @@ Glib::RefPtr<Gio::Menu> volumeChoices(const char* action) {
     return section;
 }
 
-// The accelerator text of a key name: "m" for "M", "Cyrillic_softsign" for "Ь". The menu
-// shows it upper-cased, as the key's label; a name that is no single key reads "m".
-std::string accelFor(const std::string& label) {
-    const char* end = nullptr;
-    if (!g_utf8_validate(label.c_str(), static_cast<gssize>(label.size()), &end) ||
-        g_utf8_strlen(label.c_str(), static_cast<gssize>(label.size())) != 1) {
-        return "m";
-    }
-    const guint keyval = gdk_keyval_to_lower(gdk_unicode_to_keyval(g_utf8_get_char(label.c_str())));
-    const char* name = gdk_keyval_name(keyval);
-    return name && gdk_keyval_from_name(name) == keyval ? name : "m";
-}
-
 }  // namespace
 
-void addSoundActions(Gtk::ApplicationWindow& window, SoundControl& control) {
-    auto mute = Gio::SimpleAction::create_bool("mute", control.choices().muted);
+void addSoundActions(Gtk::ApplicationWindow& window, Game& game) {
+    const SoundChoices& choices = game.choices().sound;
+    auto mute = Gio::SimpleAction::create_bool("mute", choices.muted);
     Gio::SimpleAction* self = mute.get();
-    mute->signal_activate().connect([self, &control](const Glib::VariantBase&) {
-        const bool muted = !control.choices().muted;
-        control.setMuted(muted);
+    mute->signal_activate().connect([self, &game](const Glib::VariantBase&) {
+        const bool muted = !game.choices().sound.muted;
+        game.setMuted(muted);
         self->change_state(muted);
     });
     window.add_action(mute);
-    addVolumeAction(window, control, "music-volume", control.choices().music, &SoundControl::setMusic);
-    addVolumeAction(window, control, "effects-volume", control.choices().effects,
-                    &SoundControl::setEffects);
+    addVolumeAction(window, game, "music-volume", choices.music, &Game::setMusicVolume);
+    addVolumeAction(window, game, "effects-volume", choices.effects, &Game::setEffectsVolume);
 }
 
 void showNoSoundOutput(Gtk::ApplicationWindow& window) {
@@ -70,7 +58,7 @@ void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language, const ShortcutLa
     auto menu = Gio::Menu::create();
     auto mute = Gio::MenuItem::create(titles.mute, "win.mute");
     // Shown beside the item; the key itself is read by place like the game's keys.
-    mute->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(accelFor(labels.mute)));
+    mute->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(accelFor(Command::mute, labels)));
     menu->append_item(mute);
     menu->append_submenu(titles.music, volumeChoices("win.music-volume"));
     menu->append_submenu(titles.effects, volumeChoices("win.effects-volume"));

@@ -1,16 +1,16 @@
 #pragma once
 // The Sound menu: a Mute check item and the Music and Effects volume choices, as window
-// actions bound to the game's sound control.
+// actions bound to the game's sound choices.
 #include <gtkmm.h>
 
-#include "app/Sound.h"
+#include "app/Game.h"
 #include "text/Language.h"
 
 namespace pellmoor {
 
 // Adds win.mute, win.music-volume and win.effects-volume, set from the current choices, and
 // the always disabled win.no-sound-output.
-void addSoundActions(Gtk::ApplicationWindow& window, SoundControl& control);
+void addSoundActions(Gtk::ApplicationWindow& window, Game& game);
 // Appends the Sound submenu, in the language, to the menu bar's model; the mute entry shows
 // the mute key as the layout names it, and the menu ends in a disabled entry saying that there
 // is no sound output, shown once showNoSoundOutput has been called.

@@ -107,25 +107,13 @@ int run(int argc, char** argv) {
         // rebuild closes a menu the player may have open.
         if (muteRenamed && window) window->updateMenuLanguage();
     });
-    Game theGame(mode.artPreview, mode.scalePreview, uptimeSeconds, Preferences::standard(), keys.labels());
-    game = &theGame;
-
     std::atomic<bool> noOutput = false;
     BackgroundAudio audio;
     beforeFatalExit = [&audio] { audio.close(); };
-    struct FirstFrame {
-        BackgroundAudio& audio;
-        const Game& game;
-        std::atomic<bool>& noOutput;
-    } firstFrame{audio, theGame, noOutput};
-    const bool sound = theGame.window().sound;
-    if (sound) {
-        theGame.sound.apply = [&audio](SoundMix mix) {
-            if (PellmoorAudio* sound = audio.get()) sound->setMix(mix.music, mix.effects);
-        };
+    // The artist views follow no world and change no sound: these only ever run in the valley.
+    GameHooks hooks{
         // A choice made while the sound was still being built reaches it on its first frame.
-        theGame.followWorld = [&audio, &theGame, &noOutput, &window, mixed = false,
-                               told = false](const World& world) mutable {
+        .followWorld = [&audio, &game, &noOutput, &window, mixed = false, told = false](const World& world) mutable {
             if (noOutput && !told && window) {
                 told = true;
                 showNoSoundOutput(*window);
@@ -133,12 +121,25 @@ int run(int argc, char** argv) {
             PellmoorAudio* sound = audio.get();
             if (!sound) return;
             if (!mixed) {
-                theGame.sound.applyNow();
+                const SoundMix mix = mixFor(game->choices().sound);
+                sound->setMix(mix.music, mix.effects);
                 mixed = true;
             }
             sound->update(world);
-        };
-    }
+        },
+        .applySound = [&audio](SoundMix mix) {
+            if (PellmoorAudio* sound = audio.get()) sound->setMix(mix.music, mix.effects);
+        },
+    };
+    Game theGame(mode.view, uptimeSeconds, Preferences::standard(), keys.labels(), std::move(hooks));
+    game = &theGame;
+
+    struct FirstFrame {
+        BackgroundAudio& audio;
+        const Game& game;
+        std::atomic<bool>& noOutput;
+    } firstFrame{audio, theGame, noOutput};
+    const bool sound = theGame.window().sound;
 
     // Without pads the game plays on with keys and mouse; the reason is one line.
     GamePads pads(std::cerr);
@@ -146,7 +147,7 @@ int run(int argc, char** argv) {
     auto application = Gtk::Application::create(PELLMOOR_APP_ID,
                                                 Gio::Application::Flags::NON_UNIQUE);
     application->signal_activate().connect([&] {
-        window = std::make_unique<GameWindow>(application, theGame, keys, pads, mode, shaderSource);
+        window = std::make_unique<GameWindow>(application, theGame, keys, pads, shaderSource);
         application->add_window(*window);
         window->signal_close_request().connect(
             [&application] {
@@ -163,7 +164,7 @@ int run(int argc, char** argv) {
                              G_CALLBACK(+[](GdkFrameClock* clock, FirstFrame* first) {
                                  if (first->game.scene().vertices.empty()) return;
                                  g_signal_handlers_disconnect_by_data(clock, first);
-                                 first->audio.start([mix = mixFor(first->game.sound.choices()), &noOutput = first->noOutput] {
+                                 first->audio.start([mix = mixFor(first->game.choices().sound), &noOutput = first->noOutput] {
                                      return startAudio(mix, noOutput);
                                  });
                              }),

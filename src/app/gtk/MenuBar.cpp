@@ -1,0 +1,144 @@
+#include "app/gtk/MenuBar.h"
+
+#include <string>
+#include <utility>
+
+#include "app/gtk/Accels.h"
+#include "app/gtk/SoundMenu.h"
+#include "text/ComfortTexts.h"
+
+namespace pellmoor {
+
+namespace {
+
+// A menu entry showing its command's key; the window reads the key itself, by its place.
+Glib::RefPtr<Gio::MenuItem> withAccel(const std::string& title, const char* action, Command command,
+                                      const ShortcutLabels& labels) {
+    auto item = Gio::MenuItem::create(title, action);
+    item->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(accelFor(command, labels)));
+    return item;
+}
+
+}  // namespace
+
+MenuBar::MenuBar(Gtk::ApplicationWindow& window, const Glib::RefPtr<Gtk::Application>& application, Game& game,
+                 WindowSide side)
+    : game_(game), needs_(game.window()), side_(std::move(side)) {
+    application->add_action("quit", [application] { application->quit(); });
+    languageAction_ = application->add_action_radio_string(
+        "language", sigc::mem_fun(*this, &MenuBar::selectLanguage),
+        Glib::ustring(std::string(rawValue(game_.language()))));
+    if (needs_.menus) {
+        window.add_action("fullscreen", [this] { side_.toggleFullScreen(); });
+        pixelPerfectAction_ = window.add_action_bool("pixelperfect", sigc::mem_fun(*this, &MenuBar::togglePixelPerfect),
+                                                     game_.choices().pixelPerfect);
+        silhouetteAction_ = window.add_action_bool(
+            "silhouette", sigc::mem_fun(*this, &MenuBar::toggleFigureSilhouette), game_.choices().figureSilhouette);
+        application->add_action("controls", [this] { side_.showControls(); });
+        addSoundActions(window, game_);
+    }
+    bar_ = std::make_unique<Gtk::PopoverMenuBar>(model_);
+    updateLanguage();
+    // Choosing an entry closes its menu, and as the closing menu goes the toolkit looks for
+    // the widget under the pointer at the pointer's place within the menu, taken as a place in
+    // the window: near the menu's top left that is a menu title, which the bar then opens as
+    // if the pointer had moved onto it. That menu only takes the next click to close itself.
+    // So while an entry does its work no menu may open, and whatever menu is open after it is
+    // closed.
+    for (Gio::ActionMap* actions : std::initializer_list<Gio::ActionMap*>{&window, application.get()}) {
+        for (const Glib::ustring& name : dynamic_cast<Gio::ActionGroup&>(*actions).list_actions()) {
+            if (auto action = std::dynamic_pointer_cast<Gio::SimpleAction>(actions->lookup_action(name))) {
+                action->signal_activate().connect([this](const Glib::VariantBase&) { closeMenusSoon(); });
+            }
+        }
+    }
+}
+
+void MenuBar::closeMenusSoon() {
+    const auto closeAll = [this] { forEachMenu([](GtkPopover* menu) { gtk_popover_popdown(menu); }); };
+    closeAll();
+    // Until the entry's events have been handled.
+    choosing_ = true;
+    if (closingMenus_) return;
+    closingMenus_ = Glib::signal_idle().connect(
+        [this, closeAll] {
+            closeAll();
+            choosing_ = false;
+            return false;
+        },
+        Glib::PRIORITY_HIGH);
+}
+
+void MenuBar::watchMenus() {
+    forEachMenu([this](GtkPopover* menu) {
+        g_signal_connect_after(menu, "map", G_CALLBACK(+[](GtkPopover* opened, MenuBar* self) {
+            if (self->choosing_) gtk_popover_popdown(opened);
+        }), this);
+    });
+}
+
+void MenuBar::forEachMenu(const std::function<void(GtkPopover*)>& visit) const {
+    for (const Gtk::Widget* title = bar_->get_first_child(); title; title = title->get_next_sibling()) {
+        for (const Gtk::Widget* child = title->get_first_child(); child; child = child->get_next_sibling()) {
+            if (GTK_IS_POPOVER(child->gobj())) visit(GTK_POPOVER(const_cast<GtkWidget*>(child->gobj())));
+        }
+    }
+}
+
+bool MenuBar::open() const {
+    bool open = false;
+    forEachMenu([&open](GtkPopover* menu) { open = open || gtk_widget_get_mapped(GTK_WIDGET(menu)); });
+    return open;
+}
+
+void MenuBar::updateLanguage() {
+    const MenuTitles titles = menuTitles(game_.language());
+    model_->remove_all();
+
+    auto game = Gio::Menu::create();
+    game->append_item(withAccel(titles.quit, "app.quit", Command::quit, game_.shortcutLabels()));
+    model_->append_submenu("Pellmoor", game);
+
+    auto languages = Gio::Menu::create();
+    for (PellmoorLanguage language : allLanguages) {
+        auto entry = Gio::MenuItem::create(std::string(menuName(language)), "");
+        entry->set_action_and_target("app.language",
+                                     Glib::Variant<Glib::ustring>::create(std::string(rawValue(language))));
+        languages->append_item(entry);
+    }
+    model_->append_submenu(titles.language, languages);
+
+    if (needs_.menus) {
+        auto view = Gio::Menu::create();
+        view->append_item(withAccel(titles.fullScreen, "win.fullscreen", Command::fullScreen, game_.shortcutLabels()));
+        view->append(titles.pixelPerfect, "win.pixelperfect");
+        view->append(std::string(figureSilhouetteTitle(game_.language())), "win.silhouette");
+        model_->append_submenu(titles.view, view);
+        appendSoundMenu(*model_, game_.language(), game_.shortcutLabels());
+        auto help = Gio::Menu::create();
+        help->append(titles.controls, "app.controls");
+        model_->append_submenu(titles.help, help);
+    }
+    languageAction_->change_state(Glib::ustring(std::string(rawValue(game_.language()))));
+    if (bar_) watchMenus();
+}
+
+void MenuBar::selectLanguage(const Glib::ustring& raw) {
+    if (!game_.selectLanguage(raw.raw())) return;
+    updateLanguage();
+    side_.relabel();
+}
+
+void MenuBar::togglePixelPerfect() {
+    game_.setPixelPerfect(!game_.choices().pixelPerfect);
+    pixelPerfectAction_->change_state(game_.choices().pixelPerfect);
+    side_.redraw();
+}
+
+void MenuBar::toggleFigureSilhouette() {
+    game_.setFigureSilhouette(!game_.choices().figureSilhouette);
+    silhouetteAction_->change_state(game_.choices().figureSilhouette);
+    side_.redraw();
+}
+
+}  // namespace pellmoor
