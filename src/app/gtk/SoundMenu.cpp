@@ -58,7 +58,11 @@ void addSoundActions(Gtk::ApplicationWindow& window, SoundControl& control) {
                     &SoundControl::setEffects);
 }
 
-void showNoSoundOutput(Gtk::ApplicationWindow& window) {
+void showNoSoundOutput(Gtk::ApplicationWindow& window, bool shown) {
+    if (!shown) {
+        window.remove_action("no-sound-output");
+        return;
+    }
     // Never enabled: it only carries the entry that says there is no sound output.
     auto none = Gio::SimpleAction::create("no-sound-output");
     none->set_enabled(false);

@@ -2,8 +2,8 @@
 // the self-check or opens the window.
 #include <gtkmm.h>
 
-#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -59,24 +59,24 @@ int runSelfCheck(const std::string& shaderSource) {
     return runSmokeTest(platform, std::cout, std::cerr) ? 0 : 1;
 }
 
-// Sound is optional: without it the game runs silent. `noOutput` is set when there was no
-// sound output at all, as against sound files that failed.
+// Sound is optional: without it the game runs silent. The output itself never fails here:
+// without one the game listens for it; what fails are the sound files.
 // The sound is built with the player's mix already set, so a muted game never makes a sound.
-std::unique_ptr<PellmoorAudio> startAudio(SoundMix mix, std::atomic<bool>& noOutput) {
-    bool opened = false;
+std::unique_ptr<PellmoorAudio> startAudio(SoundMix mix) {
     try {
-        std::unique_ptr<AudioOutput> output = AudioOutput::openDefault();
-        opened = true;
-        auto audio = std::make_unique<PellmoorAudio>(std::move(output), resourceBundle(), uptimeSeconds);
+        auto audio = std::make_unique<PellmoorAudio>(AudioOutput::openDefault(), resourceBundle(), uptimeSeconds);
         audio->setMix(mix.music, mix.effects);
         audio->startAmbience();
         return audio;
     } catch (const std::exception& error) {
         std::cerr << "Pellmoor audio unavailable: " << error.what() << std::endl;
-        noOutput = !opened;
         return nullptr;
     }
 }
+
+// How long quitting waits for the sound's thread to close the output. A running server
+// lets it go in a few milliseconds; a hung one never does, and the player asked to quit.
+constexpr std::chrono::milliseconds soundCloseLimit{400};
 
 int run(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
@@ -110,28 +110,27 @@ int run(int argc, char** argv) {
     Game theGame(mode.artPreview, mode.scalePreview, uptimeSeconds, Preferences::standard(), keys.labels());
     game = &theGame;
 
-    std::atomic<bool> noOutput = false;
     BackgroundAudio audio;
-    beforeFatalExit = [&audio] { audio.close(); };
+    beforeFatalExit = [&audio] { audio.close(soundCloseLimit); };
     struct FirstFrame {
         BackgroundAudio& audio;
         const Game& game;
-        std::atomic<bool>& noOutput;
-    } firstFrame{audio, theGame, noOutput};
+    } firstFrame{audio, theGame};
     const bool sound = theGame.window().sound;
     if (sound) {
         theGame.sound.apply = [&audio](SoundMix mix) {
             if (PellmoorAudio* sound = audio.get()) sound->setMix(mix.music, mix.effects);
         };
         // A choice made while the sound was still being built reaches it on its first frame.
-        theGame.followWorld = [&audio, &theGame, &noOutput, &window, mixed = false,
-                               told = false](const World& world) mutable {
-            if (noOutput && !told && window) {
-                told = true;
-                showNoSoundOutput(*window);
-            }
+        // The Sound menu says "No sound output" exactly while the output is missing.
+        theGame.followWorld = [&audio, &theGame, &window, mixed = false, toldNone = false](const World& world) mutable {
             PellmoorAudio* sound = audio.get();
             if (!sound) return;
+            const bool none = sound->audioOutput().state() == OutputWatch::State::none;
+            if (window && none != toldNone) {
+                toldNone = none;
+                showNoSoundOutput(*window, none);
+            }
             if (!mixed) {
                 theGame.sound.applyNow();
                 mixed = true;
@@ -163,8 +162,8 @@ int run(int argc, char** argv) {
                              G_CALLBACK(+[](GdkFrameClock* clock, FirstFrame* first) {
                                  if (first->game.scene().vertices.empty()) return;
                                  g_signal_handlers_disconnect_by_data(clock, first);
-                                 first->audio.start([mix = mixFor(first->game.sound.choices()), &noOutput = first->noOutput] {
-                                     return startAudio(mix, noOutput);
+                                 first->audio.start([mix = mixFor(first->game.sound.choices())] {
+                                     return startAudio(mix);
                                  });
                              }),
                              &firstFrame);
@@ -175,6 +174,14 @@ int run(int argc, char** argv) {
     const int status = application->run(1, toolkitArguments);
     window.reset();
     beforeFatalExit = nullptr;
+    // SDL is ended in one order: the sound first, on the thread that owns its output, then
+    // the pads, on this thread, as `pads` goes. A hung sound server holds the sound's thread
+    // inside SDL: then nothing more of SDL may be ended, and the process ends here at once.
+    if (!audio.close(soundCloseLimit)) {
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(status);
+    }
     return status;
 }
 
