@@ -5,7 +5,6 @@ namespace pellmoor {
 void OutputWatch::check(Clock::time_point now) {
     if (device_) {
         if (!device_->lost()) return;
-        device_.reset();
         state_ = State::none;
         lastTry_ = now;
         // An output that keeps failing as it opens would otherwise fill the log.
@@ -16,6 +15,8 @@ void OutputWatch::check(Clock::time_point now) {
             lastSaid_ = now;
             saidAny_ = true;
         }
+        // Last: letting go of an output may wait on a server that hangs.
+        device_.reset();
         return;
     }
     if (tried_ && now - lastTry_ < retryInterval) return;

@@ -64,21 +64,42 @@ protected:
         std::string address = readFile(bus);
         address.erase(address.find_last_not_of('\n') + 1);
         env_.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+    }
+    void TearDown() override {
+        // A server a test stopped must go on to hear that it is to end.
+        for (pid_t pid : {pulse_, wireplumber_, pipewire_})
+            if (pid > 0) kill(pid, SIGCONT);
+        stop(game_);
+        game_ = 0;
+        stopServer();
+        stopGroup(bus_);
+        WindowTest::TearDown();
+    }
+
+    // The sound server with its session manager and its sound service.
+    void startServer() {
+        const fs::path socket = fs::path(home_ / "runtime" / "pipewire-0");
         pipewire_ = spawn({"pipewire"}, env_, -1, (home_ / "pipewire.log").string());
-        ASSERT_TRUE(eventually([&] { return fs::exists(runtime / "pipewire-0"); }, 60s))
+        ASSERT_TRUE(eventually([&] { return fs::exists(socket); }, 60s))
             << "the sound server did not start: " << readFile(home_ / "pipewire.log");
         wireplumber_ = spawn({"wireplumber"}, env_, -1, (home_ / "wireplumber.log").string());
         startPulse();
     }
-    void TearDown() override {
-        stop(game_);
-        game_ = 0;
+    void stopServer() {
         for (pid_t* pid : {&pulse_, &wireplumber_, &pipewire_}) {
             stop(*pid);
             *pid = 0;
         }
-        stopGroup(bus_);
-        WindowTest::TearDown();
+        // A server that was killed leaves its socket behind: the next one is only there once
+        // it made its own.
+        fs::remove(home_ / "runtime" / "pipewire-0");
+        fs::remove(home_ / "runtime" / "pipewire-0.lock");
+    }
+    // The game on the private server, with `more` in its environment.
+    void launchOnServer(const std::vector<std::string>& more = {}) {
+        std::vector<std::string> env = env_;
+        env.insert(env.end(), more.begin(), more.end());
+        launch({}, env);
     }
 
     // A command run against the private server.
@@ -186,6 +207,8 @@ protected:
 };
 
 TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServer) {
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
     std::vector<std::string> env = env_;
     for (const std::string& e : {std::string("GTK_A11Y=none"), "DISPLAY=" + display_, withoutLeakCheck()})
         env.push_back(e);
@@ -251,6 +274,62 @@ TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServe
     // Playing, it still ends when the desktop asks it to.
     kill(game_, SIGTERM);
     EXPECT_EQ(exitStatus(20s), 128 + SIGTERM) << "the game did not end on SIGTERM";
+}
+
+// A game started before the sound server plays once the server comes, as one whose server
+// went away does once it is back.
+TEST_F(SoundServerTest, AnOutputMissingAtTheStartIsFoundWhenTheServerComes) {
+    launchOnServer();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(eventually([&] { return saidOnce("Pellmoor audio unavailable: no sound output device"); }, 30s))
+        << readFile(home_ / "stderr.txt");
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(eventually([&] { return !gameStream().empty(); }, 60s))
+        << "no stream; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
+    EXPECT_GT(listenUntilHeard("first")["first"], heard) << "the found output plays nothing";
+    EXPECT_TRUE(saidOnce("found a sound output")) << readFile(home_ / "stderr.txt");
+}
+
+// Through SDL's own PipeWire backend, which never reports a lost server, a restarted server
+// is found again all the same: the output stops pulling, and that is enough.
+TEST_F(SoundServerTest, ThroughPipeWireItselfARestartedServerIsFoundAgain) {
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    launchOnServer({"SDL_AUDIODRIVER=pipewire"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(eventually([&] { return !gameStream().empty(); }, 60s))
+        << "no stream; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
+    stopServer();
+    EXPECT_TRUE(eventually([&] { return saidOnce("sound output went away"); }, 30s)) << readFile(home_ / "stderr.txt");
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(eventually([&] { return !gameStream().empty(); }, 60s))
+        << "the stream did not come back; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
+    EXPECT_GT(listenUntilHeard("first")["first"], heard) << "not heard after the server came back";
+    EXPECT_TRUE(saidOnce("sound output is back")) << readFile(home_ / "stderr.txt");
+}
+
+// A sound server that hangs (here stopped outright) while the game plays: the game still ends
+// at once when the player quits, and cleanly.
+TEST_F(SoundServerTest, QuittingNeverWaitsOnAHungServer) {
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    launchOnServer();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(eventually([&] { return !gameStream().empty(); }, 60s))
+        << "no stream; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
+    for (pid_t pid : {pipewire_, wireplumber_, pulse_}) kill(pid, SIGSTOP);
+    // The game takes the silent server for gone and tries to let its output go: the worst
+    // moment to quit, with the sound's thread inside the sound library.
+    EXPECT_TRUE(eventually([&] { return saidOnce("sound output went away"); }, 30s)) << readFile(home_ / "stderr.txt");
+    focus();
+    const auto asked = std::chrono::steady_clock::now();
+    xdo("key ctrl+q");
+    const auto status = exitStatus(10s);
+    const auto took = std::chrono::steady_clock::now() - asked;
+    EXPECT_EQ(status, 0) << readFile(home_ / "stderr.txt");
+    EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 }
 
 }  // namespace
