@@ -196,6 +196,25 @@ protected:
         return levels;
     }
 
+    // The Sound menu's height, opened from the keyboard and closed again: it is an entry
+    // taller while it says that there is no sound output.
+    int soundMenuHeight() {
+        if (!openMenu(3)) return -1;
+        int height = -1;
+        std::istringstream list(capture("xdotool search --onlyvisible --pid " + std::to_string(game_) + " 2>/dev/null").value_or(""));
+        for (unsigned long id; list >> id;) {
+            if (id == window_) continue;
+            const std::string text = capture("xdotool getwindowgeometry " + std::to_string(id)).value_or("");
+            int w = 0, h = 0;
+            const size_t at = text.find("Geometry: ");
+            if (at != std::string::npos && std::sscanf(text.c_str() + at, "Geometry: %dx%d", &w, &h) == 2)
+                height = std::max(height, h);
+        }
+        xdo("key Escape");
+        eventually([&] { return visibleWindows() == 1; });
+        return height;
+    }
+
     bool saidOnce(const std::string& words) const {
         const std::string said = readFile(home_ / "stderr.txt");
         const size_t at = said.find(words);
@@ -209,10 +228,8 @@ protected:
 TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServer) {
     startServer();
     ASSERT_FALSE(HasFatalFailure());
-    std::vector<std::string> env = env_;
-    for (const std::string& e : {std::string("GTK_A11Y=none"), "DISPLAY=" + display_, withoutLeakCheck()})
-        env.push_back(e);
-    game_ = spawn({(buildDir() / "pellmoor").string()}, env, -1, (home_ / "stderr.txt").string());
+    launchOnServer();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(eventually([&] { return !gameStream().empty(); }, 60s))
         << "no stream; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
 
@@ -252,13 +269,20 @@ TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServe
     EXPECT_GT(levels["second"], heard) << "not heard on the output it was moved to";
     EXPECT_LT(levels["first"], 1.0) << "still heard on the output it left";
 
-    // The sound service dies: one line, and the game plays on.
+    const int playingMenu = soundMenuHeight();
+    ASSERT_GT(playingMenu, 0) << "no Sound menu";
+
+    // The sound service dies: one line, the game plays on, and the Sound menu says that there
+    // is no sound output until there is one again.
     kill(pulse_, SIGKILL);
     waitFor(pulse_, 10s);
     pulse_ = 0;
     EXPECT_TRUE(eventually([&] { return saidOnce("sound output went away"); }, 30s))
         << readFile(home_ / "stderr.txt");
     EXPECT_FALSE(exitStatus(0ms).has_value()) << "the game stopped with the server";
+    int silentMenu = 0;
+    EXPECT_TRUE(eventually([&] { return (silentMenu = soundMenuHeight()) > playingMenu + 10; }, 30s))
+        << "the Sound menu did not say there is no output: " << silentMenu << " px against " << playingMenu;
 
     // It comes back: so do the stream and the sound, on the output the player chose for it.
     startPulse();
@@ -268,6 +292,7 @@ TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServe
     EXPECT_TRUE(eventually([&] { return saidOnce("sound output is back"); }, 30s)) << readFile(home_ / "stderr.txt");
     levels = listenUntilHeard("second");
     EXPECT_GT(levels["second"], heard) << "not heard after the server came back";
+    EXPECT_EQ(soundMenuHeight(), playingMenu) << "the Sound menu still says there is no output";
     EXPECT_FALSE(exitStatus(0ms).has_value()) << "the game stopped";
     EXPECT_TRUE(saidOnce("went away")) << readFile(home_ / "stderr.txt");
 
