@@ -21,6 +21,10 @@ std::string soundStreamProperties(std::string_view appId) {
 }
 
 void nameSoundStream(std::string_view appId) {
+    // SDL's sound brings its event queue, which would otherwise take SIGINT and SIGTERM
+    // for itself: the game would no longer end when the desktop asks it to. Hints are set
+    // here, before the sound's thread reads them, since SDL does not guard them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, std::string(soundAppName).c_str());
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, std::string(soundStreamName).c_str());
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, std::string(soundRole).c_str());
@@ -34,9 +38,6 @@ void SoundDevice::pull(void* self, Uint8* stream, int bytes) {
 }
 
 std::unique_ptr<SoundDevice> SoundDevice::open(Mixer& mixer) {
-    // SDL's sound brings its event queue, which would otherwise take SIGINT and SIGTERM
-    // for itself: the game would no longer end when the desktop asks it to.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Counted: the pads hold SDL too, and each quits only its own share.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     std::unique_ptr<SoundDevice> device(new SoundDevice(mixer));

@@ -20,7 +20,8 @@ inline constexpr std::string_view soundRole = "game";
 
 // What the sound server shows for the game's stream: the application "Pellmoor" with its
 // icon, in the "game" role. The icon and role go into PULSE_PROP only when the environment
-// has not set it. Call once, early, before other threads read the environment.
+// has not set it; and SDL is told to leave the process's signals alone. Call once, early,
+// before other threads read the environment or SDL's hints.
 void nameSoundStream(std::string_view appId);
 // The PULSE_PROP value for the icon and the role.
 std::string soundStreamProperties(std::string_view appId);

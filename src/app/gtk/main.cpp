@@ -76,7 +76,7 @@ std::unique_ptr<PellmoorAudio> startAudio(SoundMix mix) {
 
 // How long quitting waits for the sound's thread to close the output. A running server
 // lets it go in a few milliseconds; a hung one never does, and the player asked to quit.
-constexpr std::chrono::milliseconds soundCloseLimit{400};
+constexpr std::chrono::milliseconds soundCloseLimit{200};
 
 int run(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
