@@ -31,6 +31,22 @@ void nameSoundStream(std::string_view appId) {
     ::setenv("PULSE_PROP", soundStreamProperties(appId).c_str(), 0);
 }
 
+namespace {
+
+SDL_LogOutputFunction standardLog = nullptr;
+void* standardLogData = nullptr;
+
+void logWithoutSound(void* data, int category, SDL_LogPriority priority, const char* message) {
+    if (category != SDL_LOG_CATEGORY_AUDIO && standardLog != nullptr) standardLog(data, category, priority, message);
+}
+
+}  // namespace
+
+void leaveOutSoundLibraryRemarks() {
+    SDL_LogGetOutputFunction(&standardLog, &standardLogData);
+    SDL_LogSetOutputFunction(logWithoutSound, standardLogData);
+}
+
 void SoundDevice::pull(void* self, Uint8* stream, int bytes) {
     auto& device = *static_cast<SoundDevice*>(self);
     device.pulls.fetch_add(1, std::memory_order_relaxed);

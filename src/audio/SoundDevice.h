@@ -23,6 +23,10 @@ inline constexpr std::string_view soundRole = "game";
 // has not set it; and SDL is told to leave the process's signals alone. Call once, early,
 // before other threads read the environment or SDL's hints.
 void nameSoundStream(std::string_view appId);
+// SDL's own remarks about sound (a device that announces itself, one that failed) are left
+// out of standard error, where the game says in its own line what became of its sound; SDL's
+// other lines still go there. Call once, early, as nameSoundStream.
+void leaveOutSoundLibraryRemarks();
 // The PULSE_PROP value for the icon and the role.
 std::string soundStreamProperties(std::string_view appId);
 

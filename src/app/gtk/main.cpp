@@ -94,6 +94,7 @@ int run(int argc, char** argv) {
     g_set_prgname(PELLMOOR_APP_ID);
     // Before any thread starts: it may set the environment.
     nameSoundStream(PELLMOOR_APP_ID);
+    leaveOutSoundLibraryRemarks();
     constexpr std::string_view noDisplay = "Pellmoor cannot open a display: it needs an X11 or Wayland session.";
     if (waylandCompositorIsSilent(std::chrono::seconds(10)) || !gtk_init_check()) fatal(noDisplay);
 
