@@ -336,25 +336,45 @@ TEST_F(SoundServerTest, ThroughPipeWireItselfARestartedServerIsFoundAgain) {
 }
 
 // A sound server that hangs (here stopped outright) while the game plays: the game still ends
-// at once when the player quits, and cleanly.
+// at once when the player quits, and cleanly. "At once" is measured against a quit with the
+// server running, in the same run, so a loaded machine slows both alike; alone, both take
+// well under a second.
 TEST_F(SoundServerTest, QuittingNeverWaitsOnAHungServer) {
     startServer();
     ASSERT_FALSE(HasFatalFailure());
-    launchOnServer();
+    // Ctrl+Q, and how long the game takes to end after it.
+    const auto quit = [&](std::optional<int>& status) {
+        focus();
+        const auto asked = std::chrono::steady_clock::now();
+        xdo("key ctrl+q");
+        status = exitStatus(10s);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    };
+    const auto playing = [&] {
+        launchOnServer();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(eventually([&] { return !gameStream().empty(); }, 60s))
+            << "no stream; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
+    };
+
+    playing();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(eventually([&] { return !gameStream().empty(); }, 60s))
-        << "no stream; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
+    std::optional<int> status;
+    const auto running = quit(status);
+    ASSERT_EQ(status, 0) << "with the server running: " << readFile(home_ / "stderr.txt");
+
+    playing();
+    ASSERT_FALSE(HasFatalFailure());
     for (pid_t pid : {pipewire_, wireplumber_, pulse_}) kill(pid, SIGSTOP);
     // The game takes the silent server for gone and tries to let its output go: the worst
     // moment to quit, with the sound's thread inside the sound library.
     EXPECT_TRUE(eventually([&] { return saidOnce("sound output went away"); }, 30s)) << readFile(home_ / "stderr.txt");
-    focus();
-    const auto asked = std::chrono::steady_clock::now();
-    xdo("key ctrl+q");
-    const auto status = exitStatus(10s);
-    const auto took = std::chrono::steady_clock::now() - asked;
+    const auto hung = quit(status);
     EXPECT_EQ(status, 0) << readFile(home_ / "stderr.txt");
-    EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    RecordProperty("runningMs", static_cast<int>(running.count()));
+    RecordProperty("hungMs", static_cast<int>(hung.count()));
+    EXPECT_LT(hung, running + 700ms) << "the quit took " << hung.count() << " ms against " << running.count()
+                                     << " ms with the server running";
 }
 
 }  // namespace
