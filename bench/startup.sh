@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start to first frame, with and without a sound device, and the sound's resident memory.
 # A measurement, not a test. Runs a Release build's game under its own virtual X server:
-#   bench/startup.sh [build-dir]        (default: build-rel)
+#   [RUNS=n] bench/startup.sh [build-dir]        (defaults: 5 runs, build-rel)
 # "With sound" plays to the session's sound server (run it inside a desktop session, or give
 # it one: XDG_RUNTIME_DIR naming a running PipeWire with its PulseAudio service); "without"
 # names a sound driver SDL does not have, so no output opens. The first frame is seen
@@ -12,7 +12,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build-rel}" && pwd)
 game="$build/pellmoor"
-runs=5
+runs=${RUNS:-5}
 scratch=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
 

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <iostream>
@@ -21,58 +22,71 @@ namespace {
 // the length of one ring.
 constexpr sf_count_t pieceFrames = 4096;
 constexpr auto feedInterval = std::chrono::milliseconds(50);
-// A lost output is looked for again this often.
-constexpr auto retryInterval = std::chrono::seconds(2);
 // The offline output mixes on demand, as fast as asked: it tops the rings up itself between
 // pieces of this many frames, where a sound card's clock would leave the thread the time.
 constexpr size_t offlinePiece = 2048;
 
 }  // namespace
 
-// The decoder thread and what it shares with the players: its lock guards every file and the
-// list of streams, so a player's play or rewind never meets a half-done refill. The mixer has
-// its own short lock, so the output's pulls never wait for a file.
+// The decoder thread and what it shares with the players. It alone reads the files, and it
+// alone opens and closes the system's output (through the watch). Its lock guards the list of
+// streams and each stream's file; the game's thread takes it only to add or drop a player.
+// The mixer has its own short lock, so the output's pulls never wait for a file.
 struct AudioOutput::Feeder {
     Mixer mixer;
-    const bool offline;
-    std::unique_ptr<SoundDevice> device;  // null offline, and while the output is lost
-    std::chrono::steady_clock::time_point lastTry;
+    std::unique_ptr<OutputWatch> watch;  // null offline
     std::mutex mutex;
     std::condition_variable wake;
     std::vector<AudioPlayer::Stream*> streams;
     bool quitting = false;
+    bool ended = false;  // the thread is past its last use of the output
     std::thread thread;
 
     // The one that players made now register with.
     static inline Feeder* current = nullptr;
 
-    explicit Feeder(bool offline) : offline(offline) {}
     void start() {
         current = this;
         thread = std::thread([this] { run(); });
     }
     ~Feeder() {
-        if (!thread.joinable()) return;
+        if (thread.joinable()) {
+            askToQuit();
+            thread.join();
+        }
+        if (current == this) current = nullptr;
+    }
+    Feeder() = default;
+    Feeder(const Feeder&) = delete;
+    Feeder& operator=(const Feeder&) = delete;
+
+    void askToQuit() {
         {
             std::lock_guard lock(mutex);
             quitting = true;
         }
         wake.notify_all();
-        thread.join();
-        if (current == this) current = nullptr;
     }
-    Feeder(const Feeder&) = delete;
-    Feeder& operator=(const Feeder&) = delete;
+    // Ends the thread if it ends within `within`: false when the sound server holds it.
+    bool stop(std::chrono::milliseconds within) {
+        if (!thread.joinable()) return true;
+        askToQuit();
+        {
+            std::unique_lock lock(mutex);
+            if (!wake.wait_for(lock, within, [this] { return ended; })) return false;
+        }
+        thread.join();
+        return true;
+    }
 
     void run();
     // Tops up every ring. Called with the lock held.
     void feedAll();
-    // Notices an output that went away, and tries again for one every two seconds.
-    void watchDevice(std::unique_lock<std::mutex>& lock);
     bool anyWanted() const;
 };
 
-// A player's file and its voice in the mixer. Every member is used with the feeder's lock held.
+// A player's file and its voice in the mixer. The file and its place are the decoder's, used
+// with the feeder's lock held; the game's thread reaches the voice only through the mixer.
 struct AudioPlayer::Stream {
     AudioOutput::Feeder& feeder;
     std::string shown;
@@ -85,6 +99,7 @@ struct AudioPlayer::Stream {
     sf_count_t next = 0;  // the next file frame to decode
     bool ended = false;   // a one-shot decoded to its end
     std::string broken;   // why the file failed
+    std::atomic<bool> failed = false;  // read by the game's thread
     bool reported = false;
 
     Stream(AudioOutput::Feeder& feeder, std::string shown, bool loop)
@@ -96,13 +111,10 @@ struct AudioPlayer::Stream {
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
 
-    bool silenced() const { return !broken.empty(); }
-    bool finished() const { return feeder.mixer.finished(*voice); }
-
     // Decodes the next piece, as much as the ring has room for, into the mixer; false when
     // there was nothing to decode or the file failed.
     bool decodeOne() {
-        if (ended || !broken.empty()) return false;
+        if (ended || failed) return false;
         const sf_count_t want = std::min<sf_count_t>(
             {static_cast<sf_count_t>(feeder.mixer.room(*voice)), pieceFrames, info.frames - next});
         if (want <= 0) return false;
@@ -133,9 +145,14 @@ struct AudioPlayer::Stream {
         return true;
     }
 
-    // Refills the ring.
+    // Starts the file over when the player was rewound, then refills the ring.
     void feed() {
-        if (!broken.empty() && !reported) {
+        if (feeder.mixer.takeRestart(*voice) && !failed) {
+            ended = false;
+            next = 0;
+            if (sf_seek(file, 0, SEEK_SET) != 0) fail(sf_strerror(file));
+        }
+        if (failed && !reported) {
             std::cerr << "Pellmoor audio: " << shown << ": " << broken << std::endl;
             reported = true;
         }
@@ -143,19 +160,10 @@ struct AudioPlayer::Stream {
         }
     }
 
-    // Empties the ring and starts decoding again from the first frame.
-    void restart() {
-        feeder.mixer.restart(*voice);
-        ended = false;
-        next = 0;
-        if (sf_seek(file, 0, SEEK_SET) != 0) fail(sf_strerror(file));
-        while (decodeOne()) {
-        }
-    }
-
     // Silences this player; the next feed says why, once.
     void fail(const std::string& reason) {
         broken = reason;
+        failed = true;
         feeder.mixer.setWanted(*voice, false);
     }
 };
@@ -164,9 +172,13 @@ void AudioOutput::Feeder::run() {
     std::unique_lock lock(mutex);
     while (!quitting) {
         feedAll();
-        if (!offline) {
-            watchDevice(lock);
-            wake.wait_for(lock, feedInterval);
+        if (watch) {
+            // Opening and closing the output may wait on the sound server: the players, and
+            // the game's thread adding or dropping one, go on meanwhile.
+            lock.unlock();
+            watch->check(OutputWatch::Clock::now());
+            lock.lock();
+            if (!quitting) wake.wait_for(lock, feedInterval);
         } else if (anyWanted()) {
             wake.wait_for(lock, feedInterval);
         } else {
@@ -174,37 +186,18 @@ void AudioOutput::Feeder::run() {
             wake.wait(lock);
         }
     }
-    if (!offline) SoundDevice::leaveThread();
+    lock.unlock();
+    if (watch) {
+        watch->close();
+        SoundDevice::leaveThread();
+    }
+    lock.lock();
+    ended = true;
+    wake.notify_all();
 }
 
 void AudioOutput::Feeder::feedAll() {
     for (AudioPlayer::Stream* stream : streams) stream->feed();
-}
-
-void AudioOutput::Feeder::watchDevice(std::unique_lock<std::mutex>& lock) {
-    if (device && !device->lost()) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (device) {
-        std::cerr << "Pellmoor audio: the sound output went away; the game goes on silent and "
-                     "listens for it again"
-                  << std::endl;
-        device.reset();
-        lastTry = now;
-        return;
-    }
-    if (now - lastTry < retryInterval) return;
-    lastTry = now;
-    // Opening may wait on the sound server: the players go on meanwhile.
-    lock.unlock();
-    std::unique_ptr<SoundDevice> opened;
-    try {
-        opened = SoundDevice::open(mixer);
-    } catch (const AudioError&) {
-    }
-    lock.lock();
-    if (!opened) return;
-    device = std::move(opened);
-    std::cerr << "Pellmoor audio: the sound output is back" << std::endl;
 }
 
 bool AudioOutput::Feeder::anyWanted() const {
@@ -212,24 +205,40 @@ bool AudioOutput::Feeder::anyWanted() const {
                        [this](const AudioPlayer::Stream* stream) { return mixer.wanted(*stream->voice); });
 }
 
-AudioOutput::AudioOutput(bool offline) : feeder(std::make_unique<Feeder>(offline)) {}
+AudioOutput::AudioOutput() : feeder(std::make_unique<Feeder>()) {}
+
 AudioOutput::~AudioOutput() = default;
 
 std::unique_ptr<AudioOutput> AudioOutput::openDefault() {
-    std::unique_ptr<AudioOutput> output(new AudioOutput(false));
-    output->feeder->device = SoundDevice::open(output->feeder->mixer);
+    std::unique_ptr<AudioOutput> output(new AudioOutput());
+    Mixer& mixer = output->feeder->mixer;
+    output->feeder->watch = std::make_unique<OutputWatch>(
+        [&mixer]() -> std::unique_ptr<OutputWatch::Device> { return SoundDevice::open(mixer); }, std::cerr);
     output->feeder->start();
     return output;
 }
 
 std::unique_ptr<AudioOutput> AudioOutput::openOffline() {
-    std::unique_ptr<AudioOutput> output(new AudioOutput(true));
+    std::unique_ptr<AudioOutput> output(new AudioOutput());
     output->feeder->start();
     return output;
 }
 
+OutputWatch::State AudioOutput::state() const {
+    return feeder->watch ? feeder->watch->state() : OutputWatch::State::playing;
+}
+
+bool AudioOutput::close(std::chrono::milliseconds within) {
+    if (!feeder || feeder->stop(within)) return true;
+    // A hung sound server holds the thread in SDL: it keeps what it uses, and the process
+    // ends without waiting for it.
+    feeder->thread.detach();
+    static_cast<void>(feeder.release());
+    return false;
+}
+
 void AudioOutput::render(std::span<float> interleaved) {
-    if (!feeder->offline) throw AudioError("only an offline output renders");
+    if (feeder->watch) throw AudioError("only an offline output renders");
     for (size_t done = 0; done < interleaved.size();) {
         {
             std::lock_guard lock(feeder->mutex);
@@ -243,11 +252,27 @@ void AudioOutput::render(std::span<float> interleaved) {
 
 namespace {
 
+std::string kindOf(std::filesystem::file_type type) {
+    switch (type) {
+    case std::filesystem::file_type::directory: return "a folder";
+    case std::filesystem::file_type::fifo: return "a pipe";
+    case std::filesystem::file_type::socket: return "a socket";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character: return "a device";
+    default: return "something else";
+    }
+}
+
 // Opens the file and checks that it is sound the mixer takes.
 void openFile(AudioPlayer::Stream& stream, const std::filesystem::path& path) {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored))
+    // Only a plain file is opened: a pipe would hold the decoder until something writes to it.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
         throw AudioError("missing audio file " + stream.shown);
+    if (error) throw AudioError(stream.shown + ": " + error.message());
+    if (status.type() != std::filesystem::file_type::regular)
+        throw AudioError(stream.shown + ": not a sound file but " + kindOf(status.type()));
     stream.file = sf_open(path.c_str(), SFM_READ, &stream.info);
     if (stream.file == nullptr) throw AudioError(stream.shown + ": " + sf_strerror(nullptr));
     if (stream.info.channels < 1 || stream.info.channels > 2)
@@ -271,14 +296,16 @@ AudioPlayer AudioPlayer::load(const std::filesystem::path& bundle, std::string_v
     if (feeder == nullptr) throw AudioError(shown + ": no sound output is open");
     auto stream = std::make_unique<Stream>(*feeder, shown, loop);
     openFile(*stream, bundle / shown);
-
-    std::lock_guard lock(feeder->mutex);
     stream->voice = &feeder->mixer.add(stream->info.frames, loop);
-    // The first moments are decoded now, so a file broken from its start fails here.
+    // The first moments are decoded now, before the decoder knows of the stream, so a file
+    // broken from its start fails here.
     while (stream->decodeOne()) {
     }
-    if (!stream->broken.empty()) throw AudioError(shown + ": " + stream->broken);
-    feeder->streams.push_back(stream.get());
+    if (stream->failed) throw AudioError(shown + ": " + stream->broken);
+    {
+        std::lock_guard lock(feeder->mutex);
+        feeder->streams.push_back(stream.get());
+    }
     AudioPlayer player(std::move(stream));
     feeder->mixer.setGain(*player.stream->voice, player.gain);
     return player;
@@ -291,9 +318,11 @@ AudioPlayer& AudioPlayer::operator=(AudioPlayer&& other) noexcept = default;
 
 AudioPlayer::~AudioPlayer() {
     if (!stream) return;
-    std::lock_guard lock(stream->feeder.mutex);
-    auto& streams = stream->feeder.streams;
-    streams.erase(std::remove(streams.begin(), streams.end(), stream.get()), streams.end());
+    {
+        std::lock_guard lock(stream->feeder.mutex);
+        auto& streams = stream->feeder.streams;
+        streams.erase(std::remove(streams.begin(), streams.end(), stream.get()), streams.end());
+    }
     stream.reset();
 }
 
@@ -302,15 +331,13 @@ void AudioPlayer::setVolume(float volume) {
     stream->feeder.mixer.setGain(*stream->voice, gain);
 }
 
+// The game's thread only marks what it wants in the mixer; the decoder does the reading.
 void AudioPlayer::play() {
-    {
-        std::lock_guard lock(stream->feeder.mutex);
-        if (stream->silenced()) return;
-        // A one-shot that has played out starts again from its beginning.
-        if (stream->finished()) stream->restart();
-        stream->feeder.mixer.setWanted(*stream->voice, true);
-        stream->feed();
-    }
+    if (stream->failed) return;
+    Mixer& mixer = stream->feeder.mixer;
+    // A one-shot that has played out starts again from its beginning.
+    if (mixer.finished(*stream->voice)) mixer.restart(*stream->voice);
+    mixer.setWanted(*stream->voice, true);
     stream->feeder.wake.notify_all();
 }
 
@@ -318,17 +345,17 @@ void AudioPlayer::play() {
 void AudioPlayer::stop() { stream->feeder.mixer.setWanted(*stream->voice, false); }
 
 void AudioPlayer::rewind() {
-    std::lock_guard lock(stream->feeder.mutex);
-    if (stream->silenced()) return;
+    if (stream->failed) return;
+    Mixer& mixer = stream->feeder.mixer;
     // A one-shot that has played out waits at its start for play().
-    if (stream->finished()) stream->feeder.mixer.setWanted(*stream->voice, false);
-    stream->restart();
+    if (mixer.finished(*stream->voice)) mixer.setWanted(*stream->voice, false);
+    mixer.restart(*stream->voice);
+    stream->feeder.wake.notify_all();
 }
 
 bool AudioPlayer::playing() const {
-    std::lock_guard lock(stream->feeder.mutex);
     const Mixer& mixer = stream->feeder.mixer;
-    return mixer.wanted(*stream->voice) && !stream->silenced() && !mixer.finished(*stream->voice);
+    return !stream->failed && mixer.wanted(*stream->voice) && !mixer.finished(*stream->voice);
 }
 
 double AudioPlayer::position() const {

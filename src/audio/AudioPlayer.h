@@ -1,6 +1,7 @@
 #pragma once
 // The sound output and its players: each player's file is decoded (libsndfile) a fraction of
 // a second ahead into the game's mixer by one decoder thread that the output runs.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "audio/Mixer.h"
+#include "audio/OutputWatch.h"
 
 namespace pellmoor {
 
@@ -22,15 +24,22 @@ public:
 // Where the mixed sound goes: the system's default output, or an offline output that mixes
 // only when asked to render (no sound card needed). Only one output lives at a time. It runs
 // the thread that keeps every player's ring filled, and stops and joins it when it goes.
-// When the output goes away mid-play the thread says so in one line, the game plays on
-// silent, and every two seconds it tries the default output again.
+// That thread alone opens and closes the system's output: when there is none, at the start
+// or mid-play, the game plays on silent and the thread looks for it again every two seconds.
 class AudioOutput {
 public:
     static constexpr int rate = Mixer::rate;
 
-    // Throws AudioError when there is no output (no sound card, no sound server).
+    // Never waits on the sound server: the output is opened on the output's own thread.
     static std::unique_ptr<AudioOutput> openDefault();
     static std::unique_ptr<AudioOutput> openOffline();
+
+    // Whether the system's output is playing, missing, or not yet tried. Offline: playing.
+    OutputWatch::State state() const;
+    // Ends the output's thread, waiting at most `within`. False when a hung sound server holds
+    // it: the thread is then left to the end of the process, with what it uses, and nothing
+    // else of SDL's may be ended meanwhile. The players made on the output stay usable.
+    bool close(std::chrono::milliseconds within);
 
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
@@ -42,7 +51,7 @@ public:
     struct Feeder;
 
 private:
-    explicit AudioOutput(bool offline);
+    AudioOutput();
     std::unique_ptr<Feeder> feeder;
 };
 
@@ -53,7 +62,7 @@ class AudioPlayer {
 public:
     // Opens <bundle>/Audio/<name>.ogg and decodes its first moments. Throws AudioError:
     // "missing audio file Audio/<name>.ogg" when there is no such file, or the path and
-    // the reason when it cannot be decoded or is not at the mixer's rate.
+    // the reason when it is no plain file, cannot be decoded or is not at the mixer's rate.
     static AudioPlayer load(const std::filesystem::path& bundle, std::string_view name, bool loop);
 
     AudioPlayer(AudioPlayer&& other) noexcept;

@@ -13,10 +13,12 @@ PellmoorAudio* BackgroundAudio::get() {
     return audio_.get();
 }
 
-void BackgroundAudio::close() {
+bool BackgroundAudio::close(std::chrono::milliseconds within) {
     if (pending_.valid()) pending_.wait();
     get();
+    const bool ended = !audio_ || audio_->audioOutput().close(within);
     audio_.reset();
+    return ended;
 }
 
 }  // namespace pellmoor

@@ -1,6 +1,7 @@
 #pragma once
 // The game's sound, built on a thread of its own so that the window's first frame never waits
 // for the sound device or the files.
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -19,8 +20,10 @@ public:
     // The sound once it is built, asked for on the game's thread; null before then and when
     // there is none.
     PellmoorAudio* get();
-    // Closes the sound, waiting for a build under way first.
-    void close();
+    // Closes the sound, waiting for a build under way first (which never waits on the sound
+    // server) and at most `within` for the output's thread. False when a hung sound server
+    // held that thread: it is left behind, and the process should end without touching SDL.
+    bool close(std::chrono::milliseconds within);
 
     // Waits for a build still under way, so that quitting early leaves no thread behind.
     ~BackgroundAudio() = default;

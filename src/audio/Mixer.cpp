@@ -1,17 +1,25 @@
 #include "audio/Mixer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pellmoor {
 
+// The ring is made before the lock is taken and joins the list by a splice, which moves
+// no memory; a removed voice leaves the same way and is freed after the lock is let go.
 Mixer::Voice& Mixer::add(int64_t frames, bool loop) {
+    std::list<Voice> made;
+    made.emplace_back(frames, loop);
     std::lock_guard lock(mutex);
-    return voices.emplace_back(frames, loop);
+    voices.splice(voices.end(), made);
+    return voices.back();
 }
 
 void Mixer::remove(Voice& voice) {
+    std::list<Voice> gone;
     std::lock_guard lock(mutex);
-    voices.remove_if([&voice](const Voice& each) { return &each == &voice; });
+    const auto at = std::find_if(voices.begin(), voices.end(), [&voice](const Voice& each) { return &each == &voice; });
+    if (at != voices.end()) gone.splice(gone.end(), voices, at);
 }
 
 namespace {
@@ -42,7 +50,7 @@ void Mixer::mix(std::span<float> interleaved) {
     if (blockFrames == 0) return;
     std::lock_guard lock(mutex);
     for (Voice& voice : voices) {
-        if (!voice.wanted || voice.finished) continue;
+        if (!voice.wanted || voice.finished || voice.restarted) continue;
         // A ring the decoder has not kept up with plays what it holds, then falls silent.
         sumInto(voice, interleaved.data(), std::min(voice.queued, blockFrames), blockFrames);
         voice.heardGain = voice.gain;
@@ -57,6 +65,7 @@ size_t Mixer::room(const Voice& voice) const {
 
 void Mixer::push(Voice& voice, std::span<const float> stereo, bool last) {
     std::lock_guard lock(mutex);
+    if (voice.restarted) return;
     const size_t capacity = voice.ring.size() / 2;
     const size_t frames = std::min(stereo.size() / 2, capacity - voice.queued);
     for (size_t i = 0; i < frames; ++i) {
@@ -88,7 +97,13 @@ void Mixer::restart(Voice& voice) {
     voice.heard = 0;
     voice.lastQueued = false;
     voice.finished = false;
+    voice.restarted = true;
     voice.heardGain = voice.gain;
+}
+
+bool Mixer::takeRestart(Voice& voice) {
+    std::lock_guard lock(mutex);
+    return std::exchange(voice.restarted, false);
 }
 
 bool Mixer::wanted(const Voice& voice) const {

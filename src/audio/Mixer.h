@@ -3,7 +3,8 @@
 // second ahead, and is summed into the output at the player's volume. Plain computation: it
 // knows neither files nor devices. The output's thread calls mix(); the decoder thread pushes;
 // the game's thread plays, stops and sets volumes. One lock guards it all and is only ever
-// held to copy or sum a block, never while a file is read.
+// held to copy or sum a block: never while a file is read, and never while a ring is made or
+// freed, so the output's pull never waits on an allocation.
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -38,8 +39,12 @@ public:
     // Heard or not; a stopped voice keeps its place and its ring.
     void setWanted(Voice& voice, bool wanted);
     void setGain(Voice& voice, float gain);
-    // Empties the ring and puts the heard place back at the first frame.
+    // Empties the ring and puts the heard place back at the first frame. The decoder learns
+    // of it through takeRestart(); until then the voice is silent and takes no frames, so a
+    // piece decoded from the old place never reaches the new start.
     void restart(Voice& voice);
+    // True once after each restart(): the decoder must begin again at the file's first frame.
+    bool takeRestart(Voice& voice);
 
     bool wanted(const Voice& voice) const;
     // A one-shot heard to its end.
@@ -64,6 +69,7 @@ struct Mixer::Voice {
     bool wanted = false;
     bool lastQueued = false;  // a one-shot's final frame is in the ring
     bool finished = false;
+    bool restarted = false;  // emptied, and the decoder not yet told
     float gain = 1;
     float heardGain = 1;  // the gain the previous block ended at: changes glide over a block
 };

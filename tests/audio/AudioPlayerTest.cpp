@@ -1,6 +1,7 @@
 #include "audio/AudioPlayer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,6 +38,36 @@ TEST_F(AudioPlayerTest, MissingFileIsNamedByItsBundlePath) {
         FAIL() << "loading a missing file succeeded";
     } catch (const AudioError& e) {
         EXPECT_STREQ(e.what(), "missing audio file Audio/orchard-air.ogg");
+    }
+}
+
+// What stands at a sound file's place but is no file is named for what it is, not "missing",
+// and a pipe is never opened: reading one would hold the game's sound until someone writes.
+TEST_F(AudioPlayerTest, SomethingOtherThanAFileIsNamedForWhatItIs) {
+    const auto audio = bundle.path() / "Audio";
+    const auto at = [&](const char* name) { return audio / (std::string(name) + ".ogg"); };
+    ASSERT_EQ(::mkfifo(at("orchard-air").c_str(), 0600), 0);
+    std::filesystem::create_directory(at("spring-phrase"));
+    std::filesystem::create_symlink(at("winter-phrase"), at("winter-phrase"));
+    std::filesystem::create_symlink(audio / "nowhere.ogg", at("night-phrase"));
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"orchard-air", "Audio/orchard-air.ogg: not a sound file but a pipe"},
+        {"spring-phrase", "Audio/spring-phrase.ogg: not a sound file but a folder"},
+        {"winter-phrase", "Audio/winter-phrase.ogg: Too many levels of symbolic links"},
+        // A link to nothing is as good as no file.
+        {"night-phrase", "missing audio file Audio/night-phrase.ogg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            AudioPlayer::load(bundle.path(), c.name, true);
+            FAIL() << "loaded";
+        } catch (const AudioError& e) {
+            EXPECT_STREQ(e.what(), c.says);
+        }
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "audio/SoundFiles.h"
@@ -244,21 +246,24 @@ TEST(PellmoorAudioBundle, LoadsAndPlaysTheBuiltSounds) {
     EXPECT_LT(testing::dbfs(level), -20.0);
 }
 
-// Without a sound card the default output cannot open: the game gets one short description
-// to print, and the sound libraries' own complaints stay off standard error.
-TEST(PellmoorAudioDefaultOutput, FailsQuietlyWithADescriptionWhenThereIsNoDevice) {
+// Without a sound card the default output opens all the same, silent: it says once that
+// there is none and goes on looking, and closing it ends its thread at once.
+TEST(PellmoorAudioDefaultOutput, WithoutADeviceSaysSoOnceAndKeepsLooking) {
     ::testing::internal::CaptureStderr();
-    std::unique_ptr<AudioOutput> output;
-    std::string description;
-    try {
-        output = AudioOutput::openDefault();
-    } catch (const AudioError& e) {
-        description = e.what();
-    }
-    const std::string noise = ::testing::internal::GetCapturedStderr();
-    if (output) GTEST_SKIP() << "this machine has a sound output";
-    EXPECT_EQ(description, "no sound output device");
-    EXPECT_EQ(noise, "");
+    auto output = AudioOutput::openDefault();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (output->state() == OutputWatch::State::looking && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const OutputWatch::State state = output->state();
+    const auto closing = std::chrono::steady_clock::now();
+    EXPECT_TRUE(output->close(std::chrono::seconds(5)));
+    const auto closed = std::chrono::steady_clock::now() - closing;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (state == OutputWatch::State::playing) GTEST_SKIP() << "this machine has a sound output";
+    EXPECT_EQ(state, OutputWatch::State::none);
+    EXPECT_NE(said.find("Pellmoor audio unavailable: no sound output device\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Pellmoor audio unavailable"), said.rfind("Pellmoor audio unavailable")) << said;
+    EXPECT_LT(closed, std::chrono::seconds(1));
 }
 
 }  // namespace

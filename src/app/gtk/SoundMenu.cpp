@@ -46,7 +46,11 @@ void addSoundActions(Gtk::ApplicationWindow& window, Game& game) {
     addVolumeAction(window, game, "effects-volume", choices.effects, &Game::setEffectsVolume);
 }
 
-void showNoSoundOutput(Gtk::ApplicationWindow& window) {
+void showNoSoundOutput(Gtk::ApplicationWindow& window, bool shown) {
+    if (!shown) {
+        window.remove_action("no-sound-output");
+        return;
+    }
     // Never enabled: it only carries the entry that says there is no sound output.
     auto none = Gio::SimpleAction::create("no-sound-output");
     none->set_enabled(false);

@@ -8,14 +8,14 @@
 
 namespace pellmoor {
 
-// Adds win.mute, win.music-volume and win.effects-volume, set from the current choices, and
-// the always disabled win.no-sound-output.
+// Adds win.mute, win.music-volume and win.effects-volume, set from the current choices;
+// nothing else: win.no-sound-output comes and goes with showNoSoundOutput.
 void addSoundActions(Gtk::ApplicationWindow& window, Game& game);
 // Appends the Sound submenu, in the language, to the menu bar's model; the mute entry shows
 // the mute key as the layout names it, and the menu ends in a disabled entry saying that there
-// is no sound output, shown once showNoSoundOutput has been called.
+// is no sound output, shown while showNoSoundOutput says so.
 void appendSoundMenu(Gio::Menu& bar, PellmoorLanguage language, const ShortcutLabels& labels);
-// Shows the Sound menu's entry that says there is no sound output.
-void showNoSoundOutput(Gtk::ApplicationWindow& window);
+// Shows or hides the Sound menu's entry that says there is no sound output.
+void showNoSoundOutput(Gtk::ApplicationWindow& window, bool shown);
 
 }  // namespace pellmoor

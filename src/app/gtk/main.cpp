@@ -2,8 +2,8 @@
 // the self-check or opens the window.
 #include <gtkmm.h>
 
-#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -59,24 +59,24 @@ int runSelfCheck(const std::string& shaderSource) {
     return runSmokeTest(platform, std::cout, std::cerr) ? 0 : 1;
 }
 
-// Sound is optional: without it the game runs silent. `noOutput` is set when there was no
-// sound output at all, as against sound files that failed.
+// Sound is optional: without it the game runs silent. The output itself never fails here:
+// without one the game listens for it; what fails are the sound files.
 // The sound is built with the player's mix already set, so a muted game never makes a sound.
-std::unique_ptr<PellmoorAudio> startAudio(SoundMix mix, std::atomic<bool>& noOutput) {
-    bool opened = false;
+std::unique_ptr<PellmoorAudio> startAudio(SoundMix mix) {
     try {
-        std::unique_ptr<AudioOutput> output = AudioOutput::openDefault();
-        opened = true;
-        auto audio = std::make_unique<PellmoorAudio>(std::move(output), resourceBundle(), uptimeSeconds);
+        auto audio = std::make_unique<PellmoorAudio>(AudioOutput::openDefault(), resourceBundle(), uptimeSeconds);
         audio->setMix(mix.music, mix.effects);
         audio->startAmbience();
         return audio;
     } catch (const std::exception& error) {
         std::cerr << "Pellmoor audio unavailable: " << error.what() << std::endl;
-        noOutput = !opened;
         return nullptr;
     }
 }
+
+// How long quitting waits for the sound's thread to close the output. A running server
+// lets it go in a few milliseconds; a hung one never does, and the player asked to quit.
+constexpr std::chrono::milliseconds soundCloseLimit{200};
 
 int run(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
@@ -94,6 +94,7 @@ int run(int argc, char** argv) {
     g_set_prgname(PELLMOOR_APP_ID);
     // Before any thread starts: it may set the environment.
     nameSoundStream(PELLMOOR_APP_ID);
+    leaveOutSoundLibraryRemarks();
     constexpr std::string_view noDisplay = "Pellmoor cannot open a display: it needs an X11 or Wayland session.";
     if (waylandCompositorIsSilent(std::chrono::seconds(10)) || !gtk_init_check()) fatal(noDisplay);
 
@@ -107,19 +108,20 @@ int run(int argc, char** argv) {
         // rebuild closes a menu the player may have open.
         if (muteRenamed && window) window->updateMenuLanguage();
     });
-    std::atomic<bool> noOutput = false;
     BackgroundAudio audio;
-    beforeFatalExit = [&audio] { audio.close(); };
+    beforeFatalExit = [&audio] { audio.close(soundCloseLimit); };
     // The artist views follow no world and change no sound: these only ever run in the valley.
     GameHooks hooks{
         // A choice made while the sound was still being built reaches it on its first frame.
-        .followWorld = [&audio, &game, &noOutput, &window, mixed = false, told = false](const World& world) mutable {
-            if (noOutput && !told && window) {
-                told = true;
-                showNoSoundOutput(*window);
-            }
+        // The Sound menu says "No sound output" exactly while the output is missing.
+        .followWorld = [&audio, &game, &window, mixed = false, toldNone = false](const World& world) mutable {
             PellmoorAudio* sound = audio.get();
             if (!sound) return;
+            const bool none = sound->audioOutput().state() == OutputWatch::State::none;
+            if (window && none != toldNone) {
+                toldNone = none;
+                showNoSoundOutput(*window, none);
+            }
             if (!mixed) {
                 const SoundMix mix = mixFor(game->choices().sound);
                 sound->setMix(mix.music, mix.effects);
@@ -137,8 +139,7 @@ int run(int argc, char** argv) {
     struct FirstFrame {
         BackgroundAudio& audio;
         const Game& game;
-        std::atomic<bool>& noOutput;
-    } firstFrame{audio, theGame, noOutput};
+    } firstFrame{audio, theGame};
     const bool sound = theGame.window().sound;
 
     // Without pads the game plays on with keys and mouse; the reason is one line.
@@ -164,8 +165,8 @@ int run(int argc, char** argv) {
                              G_CALLBACK(+[](GdkFrameClock* clock, FirstFrame* first) {
                                  if (first->game.scene().vertices.empty()) return;
                                  g_signal_handlers_disconnect_by_data(clock, first);
-                                 first->audio.start([mix = mixFor(first->game.choices().sound), &noOutput = first->noOutput] {
-                                     return startAudio(mix, noOutput);
+                                 first->audio.start([mix = mixFor(first->game.choices().sound)] {
+                                     return startAudio(mix);
                                  });
                              }),
                              &firstFrame);
@@ -176,6 +177,14 @@ int run(int argc, char** argv) {
     const int status = application->run(1, toolkitArguments);
     window.reset();
     beforeFatalExit = nullptr;
+    // SDL is ended in one order: the sound first, on the thread that owns its output, then
+    // the pads, on this thread, as `pads` goes. A hung sound server holds the sound's thread
+    // inside SDL: then nothing more of SDL may be ended, and the process ends here at once.
+    if (!audio.close(soundCloseLimit)) {
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(status);
+    }
     return status;
 }
 

@@ -64,21 +64,42 @@ protected:
         std::string address = readFile(bus);
         address.erase(address.find_last_not_of('\n') + 1);
         env_.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+    }
+    void TearDown() override {
+        // A server a test stopped must go on to hear that it is to end.
+        for (pid_t pid : {pulse_, wireplumber_, pipewire_})
+            if (pid > 0) kill(pid, SIGCONT);
+        stop(game_);
+        game_ = 0;
+        stopServer();
+        stopGroup(bus_);
+        WindowTest::TearDown();
+    }
+
+    // The sound server with its session manager and its sound service.
+    void startServer() {
+        const fs::path socket = fs::path(home_ / "runtime" / "pipewire-0");
         pipewire_ = spawn({"pipewire"}, env_, -1, (home_ / "pipewire.log").string());
-        ASSERT_TRUE(eventually([&] { return fs::exists(runtime / "pipewire-0"); }, 60s))
+        ASSERT_TRUE(eventually([&] { return fs::exists(socket); }, 60s))
             << "the sound server did not start: " << readFile(home_ / "pipewire.log");
         wireplumber_ = spawn({"wireplumber"}, env_, -1, (home_ / "wireplumber.log").string());
         startPulse();
     }
-    void TearDown() override {
-        stop(game_);
-        game_ = 0;
+    void stopServer() {
         for (pid_t* pid : {&pulse_, &wireplumber_, &pipewire_}) {
             stop(*pid);
             *pid = 0;
         }
-        stopGroup(bus_);
-        WindowTest::TearDown();
+        // A server that was killed leaves its socket behind: the next one is only there once
+        // it made its own.
+        fs::remove(home_ / "runtime" / "pipewire-0");
+        fs::remove(home_ / "runtime" / "pipewire-0.lock");
+    }
+    // The game on the private server, with `more` in its environment.
+    void launchOnServer(const std::vector<std::string>& more = {}) {
+        std::vector<std::string> env = env_;
+        env.insert(env.end(), more.begin(), more.end());
+        launch({}, env);
     }
 
     // A command run against the private server.
@@ -175,6 +196,25 @@ protected:
         return levels;
     }
 
+    // The Sound menu's height, opened from the keyboard and closed again: it is an entry
+    // taller while it says that there is no sound output.
+    int soundMenuHeight() {
+        if (!openMenu(3)) return -1;
+        int height = -1;
+        std::istringstream list(capture("xdotool search --onlyvisible --pid " + std::to_string(game_) + " 2>/dev/null").value_or(""));
+        for (unsigned long id; list >> id;) {
+            if (id == window_) continue;
+            const std::string text = capture("xdotool getwindowgeometry " + std::to_string(id)).value_or("");
+            int w = 0, h = 0;
+            const size_t at = text.find("Geometry: ");
+            if (at != std::string::npos && std::sscanf(text.c_str() + at, "Geometry: %dx%d", &w, &h) == 2)
+                height = std::max(height, h);
+        }
+        xdo("key Escape");
+        eventually([&] { return visibleWindows() == 1; });
+        return height;
+    }
+
     bool saidOnce(const std::string& words) const {
         const std::string said = readFile(home_ / "stderr.txt");
         const size_t at = said.find(words);
@@ -186,10 +226,10 @@ protected:
 };
 
 TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServer) {
-    std::vector<std::string> env = env_;
-    for (const std::string& e : {std::string("GTK_A11Y=none"), "DISPLAY=" + display_, withoutLeakCheck()})
-        env.push_back(e);
-    game_ = spawn({(buildDir() / "pellmoor").string()}, env, -1, (home_ / "stderr.txt").string());
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    launchOnServer();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(eventually([&] { return !gameStream().empty(); }, 60s))
         << "no stream; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
 
@@ -229,13 +269,20 @@ TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServe
     EXPECT_GT(levels["second"], heard) << "not heard on the output it was moved to";
     EXPECT_LT(levels["first"], 1.0) << "still heard on the output it left";
 
-    // The sound service dies: one line, and the game plays on.
+    const int playingMenu = soundMenuHeight();
+    ASSERT_GT(playingMenu, 0) << "no Sound menu";
+
+    // The sound service dies: one line, the game plays on, and the Sound menu says that there
+    // is no sound output until there is one again.
     kill(pulse_, SIGKILL);
     waitFor(pulse_, 10s);
     pulse_ = 0;
     EXPECT_TRUE(eventually([&] { return saidOnce("sound output went away"); }, 30s))
         << readFile(home_ / "stderr.txt");
     EXPECT_FALSE(exitStatus(0ms).has_value()) << "the game stopped with the server";
+    int silentMenu = 0;
+    EXPECT_TRUE(eventually([&] { return (silentMenu = soundMenuHeight()) > playingMenu + 10; }, 30s))
+        << "the Sound menu did not say there is no output: " << silentMenu << " px against " << playingMenu;
 
     // It comes back: so do the stream and the sound, on the output the player chose for it.
     startPulse();
@@ -245,12 +292,89 @@ TEST_F(SoundServerTest, TheStreamIsTheGamesMovesWithThePlayerAndSurvivesTheServe
     EXPECT_TRUE(eventually([&] { return saidOnce("sound output is back"); }, 30s)) << readFile(home_ / "stderr.txt");
     levels = listenUntilHeard("second");
     EXPECT_GT(levels["second"], heard) << "not heard after the server came back";
+    EXPECT_EQ(soundMenuHeight(), playingMenu) << "the Sound menu still says there is no output";
     EXPECT_FALSE(exitStatus(0ms).has_value()) << "the game stopped";
     EXPECT_TRUE(saidOnce("went away")) << readFile(home_ / "stderr.txt");
 
     // Playing, it still ends when the desktop asks it to.
     kill(game_, SIGTERM);
     EXPECT_EQ(exitStatus(20s), 128 + SIGTERM) << "the game did not end on SIGTERM";
+}
+
+// A game started before the sound server plays once the server comes, as one whose server
+// went away does once it is back.
+TEST_F(SoundServerTest, AnOutputMissingAtTheStartIsFoundWhenTheServerComes) {
+    launchOnServer();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(eventually([&] { return saidOnce("Pellmoor audio unavailable: no sound output device"); }, 30s))
+        << readFile(home_ / "stderr.txt");
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(eventually([&] { return !gameStream().empty(); }, 60s))
+        << "no stream; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
+    EXPECT_GT(listenUntilHeard("first")["first"], heard) << "the found output plays nothing";
+    EXPECT_TRUE(saidOnce("found a sound output")) << readFile(home_ / "stderr.txt");
+}
+
+// Through SDL's own PipeWire backend, which never reports a lost server, a restarted server
+// is found again all the same: the output stops pulling, and that is enough.
+TEST_F(SoundServerTest, ThroughPipeWireItselfARestartedServerIsFoundAgain) {
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    launchOnServer({"SDL_AUDIODRIVER=pipewire"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(eventually([&] { return !gameStream().empty(); }, 60s))
+        << "no stream; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
+    stopServer();
+    EXPECT_TRUE(eventually([&] { return saidOnce("sound output went away"); }, 30s)) << readFile(home_ / "stderr.txt");
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(eventually([&] { return !gameStream().empty(); }, 60s))
+        << "the stream did not come back; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
+    EXPECT_GT(listenUntilHeard("first")["first"], heard) << "not heard after the server came back";
+    EXPECT_TRUE(saidOnce("sound output is back")) << readFile(home_ / "stderr.txt");
+}
+
+// A sound server that hangs (here stopped outright) while the game plays: the game still ends
+// at once when the player quits, and cleanly. "At once" is measured against a quit with the
+// server running, in the same run, so a loaded machine slows both alike; alone, both take
+// well under a second.
+TEST_F(SoundServerTest, QuittingNeverWaitsOnAHungServer) {
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    // Ctrl+Q, and how long the game takes to end after it.
+    const auto quit = [&](std::optional<int>& status) {
+        focus();
+        const auto asked = std::chrono::steady_clock::now();
+        xdo("key ctrl+q");
+        status = exitStatus(10s);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    };
+    const auto playing = [&] {
+        launchOnServer();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(eventually([&] { return !gameStream().empty(); }, 60s))
+            << "no stream; stderr: " << readFile(home_ / "stderr.txt") << pactl("list sink-inputs");
+    };
+
+    playing();
+    ASSERT_FALSE(HasFatalFailure());
+    std::optional<int> status;
+    const auto running = quit(status);
+    ASSERT_EQ(status, 0) << "with the server running: " << readFile(home_ / "stderr.txt");
+
+    playing();
+    ASSERT_FALSE(HasFatalFailure());
+    for (pid_t pid : {pipewire_, wireplumber_, pulse_}) kill(pid, SIGSTOP);
+    // The game takes the silent server for gone and tries to let its output go: the worst
+    // moment to quit, with the sound's thread inside the sound library.
+    EXPECT_TRUE(eventually([&] { return saidOnce("sound output went away"); }, 30s)) << readFile(home_ / "stderr.txt");
+    const auto hung = quit(status);
+    EXPECT_EQ(status, 0) << readFile(home_ / "stderr.txt");
+    RecordProperty("runningMs", static_cast<int>(running.count()));
+    RecordProperty("hungMs", static_cast<int>(hung.count()));
+    EXPECT_LT(hung, running + 700ms) << "the quit took " << hung.count() << " ms against " << running.count()
+                                     << " ms with the server running";
 }
 
 }  // namespace

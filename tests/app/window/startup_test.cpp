@@ -50,7 +50,7 @@ TEST_F(StartupTest, SoundFollowsTheFirstFrameOnADevice) {
     // A second of stereo float sound at 44.1 kHz.
     EXPECT_TRUE(eventually([&] { return soundWritten() > 352800; }))
         << "no sound played; stderr: " << readFile(home_ / "stderr.txt");
-    EXPECT_EQ(readFile(home_ / "stderr.txt").find("audio"), std::string::npos);
+    EXPECT_EQ(readFile(home_ / "stderr.txt").find("audio"), std::string::npos) << readFile(home_ / "stderr.txt");
     EXPECT_FALSE(exitStatus(0ms).has_value()) << "the game stopped";
 }
 
