@@ -16,10 +16,17 @@ ArtPreview studyStart(bool scale) {
 
 }  // namespace
 
-Game::Game(bool preview, bool scale, TimeSource now, Preferences preferences, ShortcutLabels labels)
-    : Game(preview ? Mode(std::in_place_type<ArtistView>, studyStart(scale), std::move(now))
-                   : Mode(std::in_place_type<Valley>, ValleyStart{}, std::move(now)),
-           std::move(preferences), std::move(labels)) {}
+Game::Game(bool preview, bool scale, TimeSource now, Preferences preferences, ShortcutLabels labels,
+           ValleyKeeper keeper)
+    : Game(preview ? Mode(std::in_place_type<ArtistView>, studyStart(scale), now)
+                   : Mode(std::in_place_type<Valley>, ValleyStart{}, now),
+           std::move(preferences), std::move(labels)) {
+    if (preview) return;
+    now_ = std::move(now);
+    keeper_ = std::move(keeper);
+    keeper_.setOn(continueWalk());
+    if (auto kept = keeper_.resume()) mode_.emplace<Valley>(*kept, now_);
+}
 
 Game::Game(ValleyStart start, TimeSource now, Preferences preferences, ShortcutLabels labels)
     : Game(Mode(std::in_place_type<Valley>, start, std::move(now)), std::move(preferences), std::move(labels)) {}
@@ -40,6 +47,7 @@ void Game::draw(float width, float height) {
 
 void Game::update(float width, float height) {
     if (inMode([&](auto& mode) { return mode.update(width, height, pads_, followWorld); })) updateHUD();
+    if (const Valley* walk = valley()) keeper_.frame(*walk);
     inMode([&](const auto& mode) { mode.layoutHUD(layout_, width, height, contentWidth); });
 }
 
@@ -92,6 +100,7 @@ void Game::usePad(PadFamily family) {
 void Game::focusLost() {
     inMode([](auto& mode) { mode.focusLost(); });
     pads_.clear();
+    if (const Valley* walk = valley()) keeper_.keep(*walk);
 }
 
 // Pointer
@@ -135,6 +144,24 @@ std::string Game::controlsSheet() const {
 std::optional<std::string> Game::startNotice() const {
     if (!window().sound || !sound.choices().muted) return std::nullopt;
     return soundOffNotice(language(), shortcutLabels_);
+}
+
+// Keeping the walk
+
+void Game::setContinueWalk(bool on) {
+    preferences.setContinueWalk(on);
+    keeper_.setOn(on);
+}
+
+void Game::newWalk() {
+    if (!valley() || !now_) return;
+    mode_.emplace<Valley>(ValleyStart{}, now_);
+    keeper_.keep(*valley());
+    updateHUD();
+}
+
+void Game::quit() {
+    if (const Valley* walk = valley()) keeper_.keep(*walk);
 }
 
 }  // namespace pellmoor
