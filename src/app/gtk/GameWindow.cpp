@@ -11,6 +11,7 @@
 #include "app/gtk/Fatal.h"
 #include "app/gtk/ScreenCapture.h"
 #include "app/gtk/SoundMenu.h"
+#include "app/gtk/WalkMenu.h"
 #include "app/render/PixelRaster.h"
 #include "platform/Clock.h"
 #include "platform/Keymap.h"
@@ -128,6 +129,7 @@ void GameWindow::buildMenus(const Glib::RefPtr<Gtk::Application>& application) {
             "silhouette", sigc::mem_fun(*this, &GameWindow::toggleFigureSilhouette), silhouette_);
         application->add_action("controls", sigc::mem_fun(*this, &GameWindow::showControls));
         addSoundActions(*this, game_.sound);
+        addWalkActions(*this, game_);
         // Full screen shows the picture alone.
         property_fullscreened().signal_changed().connect([this] {
             menuBar_->set_visible(!is_fullscreen());
@@ -205,6 +207,7 @@ void GameWindow::updateMenuLanguage() {
     menuModel_->remove_all();
 
     auto game = Gio::Menu::create();
+    if (needs_.menus) appendWalkEntries(*game, game_.language());
     game->append(titles.quit, "app.quit");
     menuModel_->append_submenu("Pellmoor", game);
 

@@ -107,7 +107,8 @@ int run(int argc, char** argv) {
         // rebuild closes a menu the player may have open.
         if (muteRenamed && window) window->updateMenuLanguage();
     });
-    Game theGame(mode.artPreview, mode.scalePreview, uptimeSeconds, Preferences::standard(), keys.labels());
+    Game theGame(mode.artPreview, mode.scalePreview, uptimeSeconds, Preferences::standard(), keys.labels(),
+                 ValleyKeeper::standard(false));
     game = &theGame;
 
     std::atomic<bool> noOutput = false;
@@ -173,6 +174,7 @@ int run(int argc, char** argv) {
     // The flags are ours: the toolkit sees only the program name.
     char* toolkitArguments[] = {argv[0], nullptr};
     const int status = application->run(1, toolkitArguments);
+    theGame.quit();
     window.reset();
     beforeFatalExit = nullptr;
     return status;
