@@ -29,7 +29,9 @@ Game::Game(bool preview, bool scale, TimeSource now, Preferences preferences, Sh
 }
 
 Game::Game(ValleyStart start, TimeSource now, Preferences preferences, ShortcutLabels labels)
-    : Game(Mode(std::in_place_type<Valley>, start, std::move(now)), std::move(preferences), std::move(labels)) {}
+    : Game(Mode(std::in_place_type<Valley>, start, now), std::move(preferences), std::move(labels)) {
+    now_ = std::move(now);
+}
 
 Game::Game(ArtPreview start, TimeSource now, Preferences preferences, ShortcutLabels labels)
     : Game(Mode(std::in_place_type<ArtistView>, start, std::move(now)), std::move(preferences),
@@ -154,7 +156,7 @@ void Game::setContinueWalk(bool on) {
 }
 
 void Game::newWalk() {
-    if (!valley() || !now_) return;
+    if (!valley()) return;
     mode_.emplace<Valley>(ValleyStart{}, now_);
     keeper_.keep(*valley());
     updateHUD();

@@ -74,5 +74,17 @@ TEST_F(KeepingTest, AGameQuitWithTheChoiceOnStartsAgainAtTheSamePlaceAndHour) {
     EXPECT_EQ(said.find("kept valley"), std::string::npos) << said;
 }
 
+// The choice made in the Pellmoor menu is remembered, and the walk is kept from then on.
+TEST_F(KeepingTest, ThePellmoorMenuTurnsTheChoiceOn) {
+    launch({}, dataHome());
+    ASSERT_TRUE(openMenu(0)) << "no Pellmoor menu";
+    pressOnEntry(0);
+    const fs::path settings = home_ / "config" / "pellmoor" / "settings.ini";
+    EXPECT_TRUE(eventually([&] { return readFile(settings).find("continueWalk=true") != std::string::npos; }))
+        << readFile(settings);
+    quitWithCtrlQ();
+    EXPECT_EQ(kept("minute").empty(), false) << readFile(home_ / "stderr.txt");
+}
+
 }  // namespace
 }  // namespace pellmoor
