@@ -38,17 +38,16 @@ struct Refused {
 
 std::string number(int64_t value) { return std::to_string(value); }
 
-std::string number(float value) {
+// The shortest hexadecimal form, which reads back to the same bits.
+template <class Float>
+std::string hex(Float value) {
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::hex).ptr;
     return {buffer, end};
 }
 
-std::string number(double value) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::hex).ptr;
-    return {buffer, end};
-}
+std::string number(float value) { return hex(value); }
+std::string number(double value) { return hex(value); }
 
 std::string number(std::optional<int64_t> value) { return value ? number(*value) : "none"; }
 
@@ -90,7 +89,6 @@ public:
     }
 
     bool done() const { return text_.empty(); }
-    int64_t count() const { return count_; }
 
 private:
     std::string_view text_;

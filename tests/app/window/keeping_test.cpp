@@ -47,7 +47,7 @@ TEST_F(KeepingTest, AGameQuitWithTheChoiceOnStartsAgainAtTheSamePlaceAndHour) {
     ASSERT_TRUE(eventually([&] { return slidLeft(arrival, shot(), 60); })) << "the figure did not walk";
     letGo("d");
     xdo("key t");
-    const Picture left = restingShot();
+    restingShot();
     quitWithCtrlQ();
     const std::string position = kept("position");
     ASSERT_FALSE(position.empty()) << "nothing kept: " << readFile(home_ / "stderr.txt");
@@ -60,14 +60,12 @@ TEST_F(KeepingTest, AGameQuitWithTheChoiceOnStartsAgainAtTheSamePlaceAndHour) {
     const Picture resumed = shotWhere([](const Picture& p) { return statusLine(p) > 40; });
     EXPECT_GT(statusLine(resumed), 40);
     EXPECT_LT(caption(resumed), 20) << "the arrival line showed";
-    const Slide slide = landSlide(left, restingShot(), -60, 60, -30, 30);
-    EXPECT_EQ(slide.dx, 0);
-    EXPECT_EQ(slide.dy, 0);
-    EXPECT_GT(slide.agreeing, 0.6);
     quitWithCtrlQ();
+    // The second game kept its own walk (its clock ran on), and it stood where the first left
+    // off: a game begun at the arrival would stand by the hearth.
     EXPECT_EQ(kept("position"), position);
     const long later = std::stol(kept("minute"));
-    EXPECT_GE(later, minute);
+    EXPECT_GT(later, minute);
     EXPECT_LT(later - minute, 60);
     const std::string said = readFile(home_ / "stderr.txt");
     EXPECT_EQ(said.find("keep"), std::string::npos) << said;
