@@ -175,7 +175,8 @@ Hare hare(std::string_view value, int64_t day) {
 HarePopulation hares(Lines& lines, int64_t day) {
     HarePopulation population;
     const auto year = optionalNumber(lines.next("breedingYear"), "breeding year");
-    require(!year || (*year >= 0 && *year <= day / 28 + 1), "the breeding year is out of range");
+    require(!year || (*year >= 0 && *year <= day / (4 * daysPerSeason) + 1),
+            "the breeding year is out of range");
     population.lastBreedingYear = year;
     const auto count = parsed<int64_t>(lines.next("hares"), "number of hares");
     // Each home's family stops at four.

@@ -5,6 +5,7 @@
 
 #include "app/Valley.h"
 #include "text/Printable.h"
+#include "world/World.h"
 
 namespace pellmoor {
 
@@ -23,7 +24,7 @@ std::optional<KeptValley> ValleyKeeper::resume() {
     const KeptReading reading = contents.bytes ? readKept(*contents.bytes) : KeptReading{std::nullopt, contents.reason};
     if (reading.valley) {
         cleared_ = true;
-        keptHour_ = reading.valley->minute / 60;
+        keptHour_ = reading.valley->minute / minutesPerHour;
         return reading.valley;
     }
     setAside("Pellmoor starts a new walk: the kept valley " + printable(file_->file().string()) + " cannot be used (" +
@@ -32,7 +33,7 @@ std::optional<KeptValley> ValleyKeeper::resume() {
 }
 
 void ValleyKeeper::frame(const Valley& valley) {
-    const int64_t hour = valley.world().minute / 60;
+    const int64_t hour = valley.world().minute / minutesPerHour;
     if (!keptHour_) keptHour_ = hour;
     if (hour != *keptHour_) keep(valley);
 }
@@ -40,7 +41,7 @@ void ValleyKeeper::frame(const Valley& valley) {
 void ValleyKeeper::keep(const Valley& valley) {
     if (!on_ || !file_) return;
     const KeptValley kept = valley.kept();
-    keptHour_ = kept.minute / 60;
+    keptHour_ = kept.minute / minutesPerHour;
     if (!mayWrite()) return;
     if (const auto reason = file_->write(keptText(kept))) say("Pellmoor could not keep the walk: " + *reason);
 }

@@ -37,7 +37,7 @@ struct GameKeeping : testing::Test {
     }
     // A walk some way off and some days on, with the sluice open.
     static std::string walkedText() {
-        const Valley there(ValleyStart{.position = {10.5f, 10.25f}, .minute = World::startMinute + 3 * 1440 + 77},
+        const Valley there(ValleyStart{.position = {10.5f, 10.25f}, .minute = World::startMinute + 3 * minutesPerDay + 77},
                            [] { return 0.0; });
         KeptValley walked = there.kept();
         walked.secondsIntoMinute = 0.25;
@@ -57,7 +57,7 @@ TEST_F(GameKeeping, WithTheChoiceOnTheKeptWalkResumesWithoutTheArrivalLine) {
     EXPECT_EQ(keptText(game.valley()->kept()), walkedText());
     game.update(1080, 612);
     game.updateHUD();
-    EXPECT_EQ(game.texts().hud, statusLine(World::startMinute + 3 * 1440 + 77, PellmoorLanguage::english));
+    EXPECT_EQ(game.texts().hud, statusLine(World::startMinute + 3 * minutesPerDay + 77, PellmoorLanguage::english));
     EXPECT_EQ(game.layout().captionAlpha, 0.0f);
     EXPECT_EQ(errors.str(), "");
 }

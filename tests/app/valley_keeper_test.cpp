@@ -80,7 +80,7 @@ TEST_F(KeeperFixture, TheWalkIsKeptEveryGameHourAndWhenAsked) {
     EXPECT_EQ(on.resume(), std::nullopt);
     Valley walk = valley();
     on.frame(walk);
-    walk.advance(59 - World::startMinute % 60);
+    walk.advance(minutesPerHour - 1 - World::startMinute % minutesPerHour);
     on.frame(walk);
     EXPECT_FALSE(fs::exists(path));
     walk.advance(1);

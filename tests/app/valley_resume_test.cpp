@@ -120,13 +120,13 @@ TEST(ValleyResume, AKeptValleyGoesOnExactlyAsTheOneNeverLeft) {
     EXPECT_EQ(resumed.exploration().visible, original.exploration().visible);
     // The run after the keep said lines of its own and moved the clock by days.
     EXPECT_GT(linesSaid, 0);
-    EXPECT_GT(original.world().minute, reading.valley->minute + 30 * 1440);
+    EXPECT_GT(original.world().minute, reading.valley->minute + 30 * minutesPerDay);
 }
 
 TEST(ValleyResume, AResumedValleyShowsNoCaptionAndItsHourAtOnce) {
     double seconds = 50;
     KeptValley kept;
-    kept.minute = World::startMinute + 3 * 1440 + 125;
+    kept.minute = World::startMinute + 3 * minutesPerDay + 125;
     kept.position = {10, 10};
     kept.line = PellmoorLine::arrival;
     Valley valley(kept, [&seconds] { return seconds; });

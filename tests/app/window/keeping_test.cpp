@@ -5,6 +5,7 @@
 #include <string>
 
 #include "XWindow.h"
+#include "world/World.h"
 
 namespace pellmoor {
 namespace {
@@ -52,8 +53,8 @@ TEST_F(KeepingTest, AGameQuitWithTheChoiceOnStartsAgainAtTheSamePlaceAndHour) {
     const std::string position = kept("position");
     ASSERT_FALSE(position.empty()) << "nothing kept: " << readFile(home_ / "stderr.txt");
     const long minute = std::stol(kept("minute"));
-    // An hour past the arrival's 16:00 on the fifth day.
-    EXPECT_GE(minute, 6720 + 60);
+    // An hour past the arrival.
+    EXPECT_GE(minute, World::startMinute + minutesPerHour);
 
     launch({}, dataHome());
     // No arrival line, and the clock line at once.
