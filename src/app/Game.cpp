@@ -17,12 +17,20 @@ Game::Mode Game::opening(GameView view, TimeSource now) {
     return Mode(std::in_place_type<ArtistView>, study, std::move(now));
 }
 
-Game::Game(GameView view, TimeSource now, Preferences preferences, ShortcutLabels labels, GameHooks hooks)
-    : Game(opening(view, std::move(now)), std::move(preferences), std::move(labels), std::move(hooks)) {}
+Game::Game(GameView view, TimeSource now, Preferences preferences, ShortcutLabels labels, GameHooks hooks,
+           ValleyKeeper keeper)
+    : Game(opening(view, now), std::move(preferences), std::move(labels), std::move(hooks)) {
+    if (view != GameView::valley) return;
+    now_ = std::move(now);
+    keeper_ = std::move(keeper);
+    keeper_.setOn(continueWalk());
+    if (auto kept = keeper_.resume()) mode_.emplace<Valley>(*kept, now_);
+}
 
 Game::Game(ValleyStart start, TimeSource now, Preferences preferences, ShortcutLabels labels, GameHooks hooks)
-    : Game(Mode(std::in_place_type<Valley>, start, std::move(now)), std::move(preferences), std::move(labels),
-           std::move(hooks)) {}
+    : Game(Mode(std::in_place_type<Valley>, start, now), std::move(preferences), std::move(labels), std::move(hooks)) {
+    now_ = std::move(now);
+}
 
 Game::Game(ArtPreview start, TimeSource now, Preferences preferences, ShortcutLabels labels, GameHooks hooks)
     : Game(Mode(std::in_place_type<ArtistView>, start, std::move(now)), std::move(preferences),
@@ -44,6 +52,7 @@ void Game::draw(float width, float height, const LabelWidth& labelWidth) {
 
 void Game::update(float width, float height, const LabelWidth& labelWidth) {
     if (inMode([&](auto& mode) { return mode.update(width, height, pads_, followWorld_); })) updateHUD();
+    if (const Valley* walk = valley()) keeper_.frame(*walk);
     inMode([&](const auto& mode) { mode.layoutHUD(layout_, width, height, labelWidth); });
 }
 
@@ -98,6 +107,7 @@ void Game::usePad(PadFamily family) {
 void Game::focusLost() {
     inMode([](auto& mode) { mode.focusLost(); });
     pads_.clear();
+    if (const Valley* walk = valley()) keeper_.keep(*walk);
 }
 
 // Pointer
@@ -146,6 +156,24 @@ const Choices& Game::viewChoices() const {
 std::optional<std::string> Game::startNotice() const {
     if (!window().sound || !choices().sound.muted) return std::nullopt;
     return soundOffNotice(language(), shortcutLabels_);
+}
+
+// Keeping the walk
+
+void Game::setContinueWalk(bool on) {
+    preferences_.setContinueWalk(on);
+    keeper_.setOn(on);
+}
+
+void Game::newWalk() {
+    if (!valley()) return;
+    mode_.emplace<Valley>(ValleyStart{}, now_);
+    keeper_.keep(*valley());
+    updateHUD();
+}
+
+void Game::quit() {
+    if (const Valley* walk = valley()) keeper_.keep(*walk);
 }
 
 }  // namespace pellmoor

@@ -12,6 +12,7 @@
 #include "app/Preferences.h"
 #include "app/Sound.h"
 #include "app/Valley.h"
+#include "app/ValleyKeeper.h"
 #include "preview/Preview.h"
 #include "scene/Scene.h"
 #include "text/ShortcutLabels.h"
@@ -35,8 +36,10 @@ using LabelWidth = std::function<float(HudLabel)>;
 // nothing in here knows about the window toolkit.
 class Game {
 public:
-    // The view the game opens in, as it begins.
-    Game(GameView view, TimeSource now, Preferences preferences, ShortcutLabels labels, GameHooks hooks = {});
+    // The view the game opens in, as it begins. The valley resumes the walk `keeper` kept when
+    // the player chose to continue; the artist views never read or write it.
+    Game(GameView view, TimeSource now, Preferences preferences, ShortcutLabels labels, GameHooks hooks = {},
+         ValleyKeeper keeper = {});
     // The valley as `start` begins it.
     Game(ValleyStart start, TimeSource now, Preferences preferences, ShortcutLabels labels, GameHooks hooks = {});
     // An artist view opened as `start` shows it.
@@ -92,6 +95,15 @@ public:
     // The notice the window shows as the game starts: a valley that starts muted says so.
     std::optional<std::string> startNotice() const;
 
+    // Continue Where I Left Off: the next start resumes this walk. Turned off, the walk kept so
+    // far stays as it is.
+    bool continueWalk() const { return preferences_.choices().continueWalk; }
+    void setContinueWalk(bool on);
+    // New Walk: the valley starts again at the arrival, which replaces the kept walk.
+    void newWalk();
+    // The game is closing: the walk is kept.
+    void quit();
+
     // The mode the game opened in: the valley or an artist view.
     const Valley* valley() const { return std::get_if<Valley>(&mode_); }
     const ArtistView* artistView() const { return std::get_if<ArtistView>(&mode_); }
@@ -136,6 +148,9 @@ private:
     Scene scene_;
     HudTexts texts_;
     HudLayout layout_;
+    // The valley's clock, for a new walk.
+    TimeSource now_;
+    ValleyKeeper keeper_;
 
     void usePad(PadFamily family);
     // Runs `step` on the mode.

@@ -8,9 +8,8 @@ namespace pellmoor {
 
 namespace {
 // A clock gone wild (a real gap this long would take two million years) catches up this much
-// at once and no more, and the minute stops where doubles still count it exactly.
+// at once and no more.
 constexpr int64_t longestCatchUp = int64_t{1} << 40;
-constexpr int64_t lastMinute = int64_t{1} << 53;
 }  // namespace
 
 double SteadyTime::operator()() {

@@ -9,6 +9,9 @@
 
 namespace pellmoor {
 
+// The minute the clock stops at, where doubles still count it exactly.
+inline constexpr int64_t lastMinute = int64_t{1} << 53;
+
 // The time source of the shell: seconds of uptime. Injected so that tests can drive it.
 using TimeSource = std::function<double()>;
 

@@ -25,7 +25,7 @@ std::string written(bool on) { return on ? "true" : "false"; }
 
 // A stored value counts only when it is exactly one the game writes; anything else, or no
 // value, leaves the choice at its default.
-constexpr std::array<ChoiceKey, 6> choiceKeys{{
+constexpr std::array<ChoiceKey, 7> choiceKeys{{
     {Choice::language, "pellmoorLanguage", "language",
      [](Choices& c, std::optional<std::string_view> raw) { c.language = startingLanguage(raw); },
      [](const Choices& c) { return std::string(rawValue(c.language)); }},
@@ -44,6 +44,9 @@ constexpr std::array<ChoiceKey, 6> choiceKeys{{
     {Choice::figureSilhouette, "figureSilhouette", "figure choice",
      [](Choices& c, std::optional<std::string_view> raw) { c.figureSilhouette = raw != "false"; },
      [](const Choices& c) { return written(c.figureSilhouette); }},
+    {Choice::continueWalk, "continueWalk", "walk choice",
+     [](Choices& c, std::optional<std::string_view> raw) { c.continueWalk = raw == "true"; },
+     [](const Choices& c) { return written(c.continueWalk); }},
 }};
 
 // Each choice has its row at its own place in the table, and no two share a key.
@@ -100,6 +103,11 @@ void Preferences::setPixelPerfect(bool on) {
 void Preferences::setFigureSilhouette(bool on) {
     choices_.figureSilhouette = on;
     remember(Choice::figureSilhouette);
+}
+
+void Preferences::setContinueWalk(bool on) {
+    choices_.continueWalk = on;
+    remember(Choice::continueWalk);
 }
 
 void Preferences::remember(Choice choice) const {

@@ -22,10 +22,12 @@ struct Choices {
     bool pixelPerfect = false;
     // On by default: a garbled value keeps the help players asked for.
     bool figureSilhouette = true;
+    // Off by default: a walk is kept between launches only when the player asks for it.
+    bool continueWalk = false;
     friend bool operator==(const Choices&, const Choices&) = default;
 };
 
-enum class Choice { language, muted, musicVolume, effectsVolume, pixelPerfect, figureSilhouette };
+enum class Choice { language, muted, musicVolume, effectsVolume, pixelPerfect, figureSilhouette, continueWalk };
 
 // One line of the settings file: its key in the [Pellmoor] group, what a failed store names,
 // how a stored value (or none) reads into the choices and how the choice is written back.
@@ -37,7 +39,7 @@ struct ChoiceKey {
     std::string (*write)(const Choices&);
 };
 
-extern const std::array<ChoiceKey, 6> choiceKeys;
+extern const std::array<ChoiceKey, 7> choiceKeys;
 const ChoiceKey& keyOf(Choice choice);
 
 // The choices as the game keeps them. Without a file (the artist views' tests, a game that
@@ -60,6 +62,7 @@ public:
     bool setEffectsVolume(int percent);
     void setPixelPerfect(bool on);
     void setFigureSilhouette(bool on);
+    void setContinueWalk(bool on);
 
 private:
     void remember(Choice choice) const;

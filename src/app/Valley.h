@@ -24,6 +24,8 @@ struct ValleyStart {
     int64_t minute = World::startMinute;
 };
 
+struct KeptValley;
+
 // The valley as one of the game's modes (see Mode.h), with its own operations besides.
 class Valley {
 public:
@@ -36,6 +38,10 @@ public:
     }
 
     Valley(ValleyStart start, TimeSource now);
+    // A kept valley resumed as it was left: the figure stands, its last line already faded.
+    Valley(const KeptValley& kept, TimeSource now);
+    // What keeping the valley records of it now.
+    KeptValley kept() const;
 
     bool input(const KeyEvent& event);
     // A pad event the game let through, with what the pads hold after it.

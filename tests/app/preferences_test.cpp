@@ -53,6 +53,8 @@ TEST(Preferences, EachStoredValueReadsAsItAlwaysHas) {
         {Choice::pixelPerfect, {std::nullopt, "false", "1", "", "TRUE"}, asDefault},
         {Choice::figureSilhouette, {"false"}, [](Choices& c) { c.figureSilhouette = false; }},
         {Choice::figureSilhouette, {std::nullopt, "true", "", "no", "FALSE", "0"}, asDefault},
+        {Choice::continueWalk, {"true"}, [](Choices& c) { c.continueWalk = true; }},
+        {Choice::continueWalk, {std::nullopt, "false", "1", "", "TRUE", "yes"}, asDefault},
     };
     for (const auto& c : cases) {
         const ChoiceKey& key = keyOf(c.choice);
@@ -95,9 +97,11 @@ const std::string playersFile =
     "pellmoorEffectsVolume=0\n"
     "pixelPerfect=true\n"
     "figureSilhouette=false\n"
+    "continueWalk=true\n"
     "zoom=2\n";
 const Choices playersChoices{
-    .language = ukrainian, .sound = {true, 25, 0}, .pixelPerfect = true, .figureSilhouette = false};
+    .language = ukrainian, .sound = {true, 25, 0}, .pixelPerfect = true, .figureSilhouette = false,
+    .continueWalk = true};
 
 // The key file writer spaces groups its own way.
 std::string withoutBlankLines(std::string text) {
@@ -116,7 +120,7 @@ TEST_F(PreferencesFile, APlayersFileReadsToTheSameChoices) {
         {"no file", std::nullopt, {}},
         {"garbled values",
          "[Pellmoor]\npellmoorLanguage=UK\npellmoorMuted=yes\npellmoorMusicVolume=loud\n"
-         "pellmoorEffectsVolume=101\npixelPerfect=1\nfigureSilhouette=no\n",
+         "pellmoorEffectsVolume=101\npixelPerfect=1\nfigureSilhouette=no\ncontinueWalk=on\n",
          {}},
         {"the keys in another group",
          "[Other]\npellmoorLanguage=uk\npellmoorMuted=true\nfigureSilhouette=false\n", {}},
@@ -156,6 +160,8 @@ TEST_F(PreferencesFile, StoringOneChoiceLeavesTheRestOfTheFile) {
          [](Choices& c) { c.pixelPerfect = false; }},
         {[](Preferences& p) { p.setFigureSilhouette(true); }, "figureSilhouette=false", "figureSilhouette=true",
          [](Choices& c) { c.figureSilhouette = true; }},
+        {[](Preferences& p) { p.setContinueWalk(false); }, "continueWalk=true", "continueWalk=false",
+         [](Choices& c) { c.continueWalk = false; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.becomes);
@@ -202,6 +208,7 @@ TEST_F(PreferencesFile, AChangeThatCannotBeStoredLastsAndSaysWhyInOneLine) {
         {[](Preferences& p) { p.setPixelPerfect(true); }, "picture choice", [](Choices& c) { c.pixelPerfect = true; }},
         {[](Preferences& p) { p.setFigureSilhouette(false); }, "figure choice",
          [](Choices& c) { c.figureSilhouette = false; }},
+        {[](Preferences& p) { p.setContinueWalk(true); }, "walk choice", [](Choices& c) { c.continueWalk = true; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

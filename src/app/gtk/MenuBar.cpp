@@ -5,6 +5,7 @@
 
 #include "app/gtk/Accels.h"
 #include "app/gtk/SoundMenu.h"
+#include "app/gtk/WalkMenu.h"
 #include "text/ComfortTexts.h"
 
 namespace pellmoor {
@@ -36,6 +37,7 @@ MenuBar::MenuBar(Gtk::ApplicationWindow& window, const Glib::RefPtr<Gtk::Applica
             "silhouette", sigc::mem_fun(*this, &MenuBar::toggleFigureSilhouette), game_.choices().figureSilhouette);
         application->add_action("controls", [this] { side_.showControls(); });
         addSoundActions(window, game_);
+        addWalkActions(window, game_);
     }
     bar_ = std::make_unique<Gtk::PopoverMenuBar>(model_);
     updateLanguage();
@@ -96,6 +98,7 @@ void MenuBar::updateLanguage() {
     model_->remove_all();
 
     auto game = Gio::Menu::create();
+    if (needs_.menus) appendWalkEntries(*game, game_.language());
     game->append_item(withAccel(titles.quit, "app.quit", Command::quit, game_.shortcutLabels()));
     model_->append_submenu("Pellmoor", game);
 

@@ -133,7 +133,8 @@ int run(int argc, char** argv) {
             if (PellmoorAudio* sound = audio.get()) sound->setMix(mix.music, mix.effects);
         },
     };
-    Game theGame(mode.view, uptimeSeconds, Preferences::standard(), keys.labels(), std::move(hooks));
+    Game theGame(mode.view, uptimeSeconds, Preferences::standard(), keys.labels(), std::move(hooks),
+                 ValleyKeeper::standard(false));
     game = &theGame;
 
     struct FirstFrame {
@@ -175,6 +176,7 @@ int run(int argc, char** argv) {
     // The flags are ours: the toolkit sees only the program name.
     char* toolkitArguments[] = {argv[0], nullptr};
     const int status = application->run(1, toolkitArguments);
+    theGame.quit();
     window.reset();
     beforeFatalExit = nullptr;
     // SDL is ended in one order: the sound first, on the thread that owns its output, then

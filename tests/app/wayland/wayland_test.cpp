@@ -281,13 +281,13 @@ TEST_F(WaylandTest, PromptNamesTheInteractKeyOfTheKeymapTheCompositorSends) {
 TEST_F(WaylandTest, LanguageChosenFromTheMenuIsUsedAfterCtrlQAtTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(launch());
     const int englishEnd = statusLineEnd(shot());
-    // The Language menu from the keyboard: F10 opens the first menu, Right the next, which
-    // reaches further right over the dark land. Up goes to its last entry, Ukrainian. While
-    // the window has no keyboard focus yet, or gives it to a title bar of its own first, an
-    // F10 opens nothing and the next one does.
+    // The Language menu from the keyboard: F10 opens the first menu (its margin left of the
+    // entries lies over the dark land), Right the next, which reaches further right. Up goes to
+    // its last entry, Ukrainian. While the window has no keyboard focus yet, or gives it to a
+    // title bar of its own first, an F10 opens nothing and the next one does.
     ASSERT_TRUE(eventually([&] {
         tap(keyF10);
-        return eventually([&] { return lightIn(shot(), 90, 70, 110, 80) > 0.9; }, 5s);
+        return eventually([&] { return lightIn(shot(), 10, 70, 30, 80) > 0.9; }, 5s);
     }, 30s, 0ms)) << "F10 opened no menu";
     tap(keyRight);
     ASSERT_TRUE(eventually([&] { return lightIn(shot(), 200, 40, 212, 90) > 0.5; })) << "no Language menu";
