@@ -1,5 +1,7 @@
 #include "app/WindowComforts.h"
 
+#include <utility>
+
 namespace pellmoor {
 
 WindowCommand windowCommandFor(Command command) {
@@ -18,6 +20,34 @@ WindowCommand windowCommand(GameView view, uint16_t code, bool control, bool ful
     const std::optional<Command> command = keyCommand(view, code, control);
     if (!command || (*command == Command::leaveFullScreen && !fullScreen)) return WindowCommand::none;
     return windowCommandFor(*command);
+}
+
+void WindowRequests::add(WindowCommand command) {
+    switch (command) {
+        case WindowCommand::showControls:
+        case WindowCommand::closeControls: sheet_ = command; break;
+        case WindowCommand::toggleFullScreen: fullScreen_ = !fullScreen_; break;
+        case WindowCommand::toggleMute: mute_ = !mute_; break;
+        case WindowCommand::leaveFullScreen: leave_ = true; break;
+        case WindowCommand::screenshot: screenshot_ = true; break;
+        case WindowCommand::quit: quit_ = true; break;
+        case WindowCommand::none: break;
+    }
+}
+
+std::span<const WindowCommand> WindowRequests::take() {
+    size_t count = 0;
+    const auto put = [&](bool asked, WindowCommand command) {
+        if (asked) taken_[count++] = command;
+    };
+    put(sheet_ != WindowCommand::none, sheet_);
+    put(std::exchange(fullScreen_, false), WindowCommand::toggleFullScreen);
+    put(std::exchange(leave_, false), WindowCommand::leaveFullScreen);
+    put(std::exchange(mute_, false), WindowCommand::toggleMute);
+    put(std::exchange(screenshot_, false), WindowCommand::screenshot);
+    put(std::exchange(quit_, false), WindowCommand::quit);
+    sheet_ = WindowCommand::none;
+    return {taken_.data(), count};
 }
 
 std::optional<bool> FullScreenRequests::toggle(double now) {

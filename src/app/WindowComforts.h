@@ -1,7 +1,9 @@
 #pragma once
 // What the window does on its own: the commands it carries out, full screen as asked.
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "app/Keys.h"
 
@@ -16,6 +18,21 @@ WindowCommand windowCommandFor(Command command);
 // A key the window carries out itself in the view, with Ctrl held or not. Esc only means
 // something in full screen.
 WindowCommand windowCommand(GameView view, uint16_t code, bool control, bool fullScreen);
+
+// What the pads asked of the window in one frame, carried out once at the frame's end: a pad
+// that floods the game with presses (a faulty or bouncing one) never queues window work faster
+// than frames. Toggles count by parity, the sheet follows the last ask, the rest happen once.
+class WindowRequests {
+public:
+    void add(WindowCommand command);
+    // The commands to carry out now, in a fixed order; forgets them.
+    std::span<const WindowCommand> take();
+
+private:
+    bool fullScreen_ = false, mute_ = false, leave_ = false, screenshot_ = false, quit_ = false;
+    WindowCommand sheet_ = WindowCommand::none;
+    std::array<WindowCommand, 6> taken_{};
+};
 
 // How long the notice after a screenshot stays, in seconds.
 inline constexpr int noticeSeconds = 2;

@@ -112,12 +112,25 @@ void GameWindow::watchFullScreen() {
 }
 
 void GameWindow::showControls() {
+    if (!controls_) makeControls();
+    // The sheet is made once and kept; each showing brings its words up to date.
     const PellmoorLanguage language = game_.language();
-    controls_ = std::make_unique<Gtk::MessageDialog>(
-        *this, std::string(word(InterfaceWord::controlsTitle, language)), false,
-        Gtk::MessageType::OTHER, Gtk::ButtonsType::NONE, true);
+    controls_->set_message(std::string(word(InterfaceWord::controlsTitle, language)));
     controls_->set_secondary_text(game_.controlsSheet());
-    controls_->add_button(std::string(word(InterfaceWord::close, language)), Gtk::ResponseType::CLOSE);
+    if (auto* close = dynamic_cast<Gtk::Button*>(controls_->get_widget_for_response(Gtk::ResponseType::CLOSE))) {
+        close->set_label(std::string(word(InterfaceWord::close, language)));
+    }
+    game_.setSheetShown(true);
+    controls_->present();
+}
+
+void GameWindow::makeControls() {
+    controls_ = std::make_unique<Gtk::MessageDialog>(*this, "", false, Gtk::MessageType::OTHER,
+                                                     Gtk::ButtonsType::NONE, true);
+    controls_->add_button("", Gtk::ResponseType::CLOSE);
+    // Esc and the title bar's close button hide the sheet like its own button: a closed sheet
+    // that was destroyed instead would leave the window pointing at a widget that is gone.
+    controls_->set_hide_on_close(true);
     controls_->signal_response().connect([this](int) { controls_->hide(); });
     controls_->signal_hide().connect([this] { game_.setSheetShown(false); });
     // The sheet quits the game as the window does.
@@ -132,8 +145,6 @@ void GameWindow::showControls() {
     controls_->add_controller(keys);
     // The sheet takes the focus from the window; a pad closes it from there.
     controls_->property_is_active().signal_changed().connect(sigc::mem_fun(*this, &GameWindow::updatePadFocus));
-    game_.setSheetShown(true);
-    controls_->show();
 }
 
 void GameWindow::toggleFullScreen() { askFullScreen(fullScreen_.toggle(uptimeSeconds())); }
@@ -218,8 +229,9 @@ void GameWindow::readPads() {
     size_t count = 0;
     do {
         count = pads_.poll(padEvents_);
-        for (size_t i = 0; i < count; ++i) run(game_.pad(padEvents_[i]));
+        for (size_t i = 0; i < count; ++i) padRequests_.add(game_.pad(padEvents_[i]));
     } while (count == padEvents_.size());
+    for (const WindowCommand command : padRequests_.take()) run(command);
 }
 
 void GameWindow::updatePadFocus() {

@@ -48,6 +48,7 @@ private:
     // Does what the window must; false for nothing to do.
     bool run(WindowCommand command);
     void showControls();
+    void makeControls();
     void toggleFullScreen();
     // Asks the window for full screen or not, when there is something to ask.
     void askFullScreen(std::optional<bool> fullScreen);
@@ -59,6 +60,7 @@ private:
     GamePads& pads_;
     // Room for one frame's pad events, kept so reading them allocates nothing.
     std::array<PadEvent, 32> padEvents_;
+    WindowRequests padRequests_;
     // What the window offers around the mode the game opened in.
     const WindowNeeds needs_;
     std::string shaderSource_;

@@ -102,6 +102,50 @@ TEST_F(PadWindowTest, APadNamesItsButtonOpensAndClosesTheSheetGoesFullScreenAndW
     }
 }
 
+// A faulty pad whose every button changes thousands of times between two frames, Start and
+// Back among them: the window does what the pads asked at most once a frame, and answers the
+// keys as soon as the flood is over.
+TEST_F(PadWindowTest, AFloodOfPressesNeverHoldsTheWindow) {
+    launchWithPad();
+    focus();
+    constexpr int floods = 4;
+    for (int i = 0; i < floods; ++i) send("flood 2000");
+    const auto flooded = [&] {
+        const std::string errors = readFile(home_ / "stderr.txt");
+        size_t count = 0;
+        for (size_t at = 0; (at = errors.find("pad pipe: flooded", at)) != std::string::npos; ++at) ++count;
+        return count == floods;
+    };
+    ASSERT_TRUE(eventually(flooded, 60s)) << readFile(home_ / "stderr.txt");
+    // An even number of Back presses: the window is back where it was, with at most the sheet
+    // over it.
+    EXPECT_TRUE(eventually([this] { return size().first == areaWidth; }));
+    EXPECT_LE(visibleWindows(), 2);
+    // Ctrl+Q quits from the sheet as from the window, whichever has the focus now.
+    const auto started = std::chrono::steady_clock::now();
+    xdo("key ctrl+q");
+    EXPECT_EQ(exitStatus(20s), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "Ctrl+Q waited for the flood's backlog";
+}
+
+// Esc closes the controls sheet as its button does; the sheet comes back on the next Start,
+// and the menus open cleanly after it.
+TEST_F(PadWindowTest, EscClosesTheControlsSheetAndTheMenusStillOpenCleanly) {
+    launchWithPad();
+    focus();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        tap(buttonStart);
+        ASSERT_TRUE(eventually([this] { return visibleWindows() == 2; })) << "no controls sheet";
+        xdo("key Escape");
+        ASSERT_TRUE(eventually([this] { return visibleWindows() == 1; })) << "Esc left the sheet open";
+    }
+    ASSERT_TRUE(openMenu(0)) << "no Pellmoor menu";
+    xdo("key Escape");
+    const std::string errors = readFile(home_ / "stderr.txt");
+    EXPECT_EQ(errors.find("CRITICAL"), std::string::npos) << errors;
+}
+
 TEST_F(PadWindowTest, WithoutTheControllerLayerOneLineSaysSoAndTheKeysStillWalk) {
     launchWithLibrary({"PELLMOOR_TEST_PAD_REFUSE=no controllers here"});
     focus();

@@ -4,6 +4,8 @@
 //   button <SDL button number> <0 or 1>
 //   axis <SDL axis number> <value>
 //   unplug
+//   flood <n>   every button changes n times within this one pump (a faulty, bouncing pad);
+//               "pad pipe: flooded" on standard error says it is done
 // PELLMOOR_TEST_PAD_VENDOR and PELLMOOR_TEST_PAD_PRODUCT (hex) choose the kind of pad.
 // With PELLMOOR_TEST_PAD_REFUSE set, the controller layer fails to start with that reason.
 #include <SDL.h>
@@ -60,6 +62,15 @@ void obey(const std::string& line) {
         SDL_JoystickSetVirtualAxis(pad, which, static_cast<Sint16>(value));
     } else if (line == "unplug") {
         unplug();
+    } else if (std::sscanf(line.c_str(), "flood %d", &value) == 1) {
+        for (int i = 0; i < value; ++i) {
+            for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+                SDL_JoystickSetVirtualButton(pad, button, static_cast<Uint8>((i + 1) % 2));
+            }
+            // Each change is an event of its own only once the pad is read in between.
+            SDL_JoystickUpdate();
+        }
+        std::fprintf(stderr, "pad pipe: flooded\n");
     }
 }
 
