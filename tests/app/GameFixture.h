@@ -4,6 +4,7 @@
 
 #include "app/Game.h"
 #include "support/GameOnClock.h"
+#include "support/Ground.h"
 #include "world/World.h"
 
 namespace pellmoor {
@@ -24,20 +25,6 @@ struct GameFixture : GameOnClock {
     static KeyEvent again(uint16_t code) { return {code, true, true, false}; }
     static KeyEvent release(uint16_t code, bool shift = false) { return {code, false, false, shift}; }
 };
-
-// A walkable cell of the valley with open ground all around it (radius r).
-inline Cell openGround(int r) {
-    for (int64_t y = r; y < 48 - r; ++y)
-        for (int64_t x = r; x < 48 - r; ++x) {
-            bool open = true;
-            for (int64_t dy = -r; dy <= r && open; ++dy)
-                for (int64_t dx = -r; dx <= r && open; ++dx)
-                    open = World::walkable({x + dx, y + dy});
-            if (open) return {x, y};
-        }
-    ADD_FAILURE() << "no open ground";
-    return {};
-}
 
 inline float2 at(Cell c) { return {static_cast<float>(c.x), static_cast<float>(c.y)}; }
 

@@ -199,14 +199,7 @@ TEST_F(GameFixture, OppositeKeysCancelUntilOneIsReleased) {
 }
 
 TEST_F(GameFixture, KeyWalkSlidesAlongAWallAndNeverEntersIt) {
-    // A cell whose neighbour in -x is blocked while -y stays open for a while.
-    std::optional<Cell> found;
-    for (int64_t y = 3; y < 45 && !found; ++y)
-        for (int64_t x = 1; x < 47 && !found; ++x)
-            if (World::walkable({x, y}) && !World::walkable({x - 1, y}) &&
-                World::walkable({x, y - 1}) && World::walkable({x, y - 2}) &&
-                !World::walkable({x - 1, y - 1}))
-                found = Cell{x, y};
+    const std::optional<Cell> found = wallCell();
     ASSERT_TRUE(found);
     Valley valley = valleyAt({.position = at(*found)});
     valley.input(press(KEY_W));  // cell direction (-1, -1)

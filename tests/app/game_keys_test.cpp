@@ -94,28 +94,28 @@ TEST_P(GameWaits, WaitKeysJumpTheClockOncePerPress) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameWaits,
     testing::Values(
-        WaitCase{"hour", {{KEY_T, true, false, false}}, 60},
-        WaitCase{"day", {{KEY_N, true, false, false}}, 1440},
+        WaitCase{"hour", {{KEY_T, true, false, false}}, minutesPerHour},
+        WaitCase{"day", {{KEY_N, true, false, false}}, minutesPerDay},
         WaitCase{"heldHourDoesNotRepeat",
                  {{KEY_T, true, false, false}, {KEY_T, true, true, false}, {KEY_T, true, true, false},
                   {KEY_T, false, false, false}},
-                 60},
+                 minutesPerHour},
         WaitCase{"twoPresses",
                  {{KEY_T, true, false, false}, {KEY_T, false, false, false}, {KEY_N, true, false, true}},
-                 1500},
+                 minutesPerHour + minutesPerDay},
         WaitCase{"releaseAlone", {{KEY_N, false, false, false}}, 0},
         WaitCase{"sameKeysOfOtherLayoutsDoNothingElse", {{KEY_SPACE, true, false, false}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameFixture, HourWaitAtHalfPastElevenCrossesIntoTheNextDay) {
-    Game game = makeAt({.minute = 13 * 1440 + 23 * 60 + 30});  // the last evening of winter
+    Game game = makeAt({.minute = 13 * minutesPerDay + 23 * minutesPerHour + 30});  // the last evening of winter
     game.input(press(KEY_T));
     EXPECT_EQ(hourOfDay(game.valley()->world().minute), 0);
     EXPECT_EQ(minuteOfHour(game.valley()->world().minute), 30);
     EXPECT_EQ(dayNumber(game.valley()->world().minute), 14);
     EXPECT_EQ(game.valley()->world().hares.animals.size(), 9u);  // the first spring day's births
     game.input(press(KEY_N));
-    EXPECT_EQ(game.valley()->world().minute, 15 * 1440 + 30);
+    EXPECT_EQ(game.valley()->world().minute, 15 * minutesPerDay + 30);
 }
 
 TEST_F(GameFixture, EveryKeyEventCarriesShiftAndFreshPressesRefreshTheHud) {

@@ -198,8 +198,7 @@ inline bool slidLeft(const Picture& before, const Picture& after, int far) {
     return s.dx <= -far && landSlid(before, after, s);
 }
 
-// The first picture taken by `take` (an optional picture: none while there is none to take)
-// that passes `check`, or the last one taken when none did within `patience`.
+// The first picture `take` gives (none while there is none) that passes `check`, else the last.
 template <class Take, class Check>
 Picture pictureWhere(Take take, Check check, std::chrono::milliseconds patience) {
     Picture last;
