@@ -86,11 +86,13 @@ public:
     void setFigureSilhouette(bool on) { preferences_.setFigureSilhouette(on); }
     // The controls sheet: title, text and button, in the current language and layout.
     std::string controlsText() const;
-    // The sheet as shown: those four lines, then full screen, quit, mute, screenshot and
+    // The sheet as shown: those four lines, then the arrows, full screen, quit, mute, screenshot and
     // leaving full screen, and the pad's lines once a pad is in use.
     std::string controlsSheet() const;
     // The notice the window shows as the game starts: a valley that starts muted says so.
     std::optional<std::string> startNotice() const;
+    // The notice after the mute key: whether the sound is off or on now.
+    std::string soundNotice() const;
 
     // The mode the game opened in: the valley or an artist view.
     const Valley* valley() const { return std::get_if<Valley>(&mode_); }

@@ -25,7 +25,7 @@ namespace pellmoor {
 class GameWindow : public Gtk::ApplicationWindow {
 public:
     GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& game, DisplayKeys& keys,
-               GamePads& pads, std::string shaderSource);
+               GamePads& pads, std::string shaderSource, bool fullScreen = false);
 
     // Rebuilds the menus in the current language and key names.
     void updateMenuLanguage();
