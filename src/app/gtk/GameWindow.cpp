@@ -69,9 +69,12 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
         menus_.widget().measure(Gtk::Orientation::VERTICAL, -1, menuMinimum, menuNatural, baseline, baseline);
         set_default_size(static_cast<int>(viewWidth), static_cast<int>(viewHeight) + menuNatural);
     }
-    if (needs_.menus) watchFullScreen();
-    // Asked before the window shows, so it opens full screen rather than growing to it.
-    if (fullScreen) toggleFullScreen();
+    if (needs_.menus) {
+        watchFullScreen();
+        // Asked before the window shows, so it opens full screen rather than growing to it.
+        // The artist views keep their fixed window, with no key to leave full screen.
+        if (fullScreen) toggleFullScreen();
+    }
 
     connectInput();
     // Pads are heard once the window has the focus.

@@ -111,11 +111,12 @@ TEST_F(ComfortsTest, SoundChoicesWorkWithoutASoundCardAndAreRememberedBesideTheO
     // Each press of M says what the sound is now in a short notice, which then goes.
     xdo("key m");
     EXPECT_TRUE(eventually([&] { return settingsHold("pellmoorMuted=true"); })) << readFile(settingsFile());
-    EXPECT_TRUE(eventually([&] { return noticePixels() > 100; }, 5s)) << "no notice after M";
+    // Its few words light fewer pixels than a screenshot's notice; nothing else is white there.
+    EXPECT_TRUE(eventually([&] { return noticePixels() > 40; }, 5s)) << "no notice after M";
     EXPECT_TRUE(eventually([&] { return noticePixels() == 0; }, 10s));
     xdo("key m");
     EXPECT_TRUE(eventually([&] { return settingsHold("pellmoorMuted=false"); })) << readFile(settingsFile());
-    EXPECT_TRUE(eventually([&] { return noticePixels() > 100; }, 5s)) << "no notice after the second M";
+    EXPECT_TRUE(eventually([&] { return noticePixels() > 40; }, 5s)) << "no notice after the second M";
     // Sound, then Music, then its 25 % entry, from the keyboard.
     ASSERT_TRUE(openMenu(3)) << "no Sound menu";
     ASSERT_TRUE(openSubmenu(1)) << "no Music choices";
