@@ -155,7 +155,11 @@ const Choices& Game::viewChoices() const {
 
 std::optional<std::string> Game::startNotice() const {
     if (!window().sound || !choices().sound.muted) return std::nullopt;
-    return soundOffNotice(language(), shortcutLabels_);
+    return soundNotice();
+}
+
+std::string Game::soundNotice() const {
+    return pellmoor::soundNotice(language(), shortcutLabels_, choices().sound.muted);
 }
 
 // Keeping the walk

@@ -89,11 +89,13 @@ public:
     void setFigureSilhouette(bool on) { preferences_.setFigureSilhouette(on); }
     // The controls sheet: title, text and button, in the current language and layout.
     std::string controlsText() const;
-    // The sheet as shown: those four lines, then full screen, quit, mute, screenshot and
+    // The sheet as shown: those four lines, then the arrows, full screen, quit, mute, screenshot and
     // leaving full screen, and the pad's lines once a pad is in use.
     std::string controlsSheet() const;
     // The notice the window shows as the game starts: a valley that starts muted says so.
     std::optional<std::string> startNotice() const;
+    // The notice after the mute key: whether the sound is off or on now.
+    std::string soundNotice() const;
 
     // Continue Where I Left Off: the next start resumes this walk. Turned off, the walk kept so
     // far stays as it is.

@@ -13,6 +13,8 @@ namespace pellmoor {
 struct LaunchMode {
     GameView view = GameView::valley;
     bool smokeTest = false;
+    // The window opens full screen, as handheld launchers ask.
+    bool fullScreen = false;
 };
 LaunchMode launchMode(std::span<const std::string_view> arguments);
 

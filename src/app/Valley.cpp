@@ -162,6 +162,19 @@ void Valley::stopWalking() {
     guidingMouse_ = false;
 }
 
+float2 Valley::walkingWay(const PadTracker& pads, bool fast) const {
+    // Keys and D-pads walk the grid's eight ways at the full pace.
+    float2 keys = overGrid(pads.dpadWay());
+    for (uint16_t code : held_) keys += directions_.at(code);
+    float2 way = keys == float2{} ? keys : float2{keys.x / length(keys), keys.y / length(keys)};
+    // A stick walks where it points on screen, as fast as it leans; running is always at full pace.
+    const float2 stick = gridWayOnScreen(pads.stickWalk());
+    if (stick == float2{}) return way;
+    way += fast ? stick * (1 / length(stick)) : stick;
+    const float size = length(way);
+    return size > 1 ? way * (1 / size) : way;
+}
+
 bool Valley::updateMovement(const PadTracker& pads) {
     World& world = state_.world;
     const double now = state_.now();
@@ -176,12 +189,11 @@ bool Valley::updateMovement(const PadTracker& pads) {
     const bool steering = !held_.empty() || pads.steering();
     const bool fast = usingShift_ || pads.running() || (!steering && running_);
     const float step = (fast ? runSpeed : walkSpeed) * dt;
-    float2 dir = overGrid(pads.direction());
-    for (uint16_t code : held_) dir += directions_.at(code);
+    const float2 dir = walkingWay(pads, fast);
 
     if (dir != float2{}) {
         // Each axis on its own, so a wall blocks only the part of the step that runs into it.
-        const float2 d = float2{dir.x / length(dir), dir.y / length(dir)} * step;
+        const float2 d = dir * step;
         const float2 alongX = world.position + float2{d.x, 0};
         if (World::walkable(Cell(alongX))) world.position = alongX;
         const float2 alongY = world.position + float2{0, d.y};

@@ -60,6 +60,8 @@ public:
     bool update(float width, float height, const PadTracker& pads,
                 const std::function<void(const World&)>& follow);
     bool updateMovement(const PadTracker& pads);
+    // The way and pace of this frame's walk over the grid by keys and pads, at most 1 long.
+    float2 walkingWay(const PadTracker& pads, bool fast) const;
     // The way to the cell under the point, unless it is the cell chosen last.
     void setDestination(float2 at);
     bool interact(WorldInteraction with);

@@ -34,8 +34,10 @@ std::string_view figureSilhouetteTitle(PellmoorLanguage language) {
     return in(language, "Show Figure Behind Trees", "Показувати постать за деревами");
 }
 
-std::string soundOffNotice(PellmoorLanguage language, const ShortcutLabels& labels) {
-    return std::string(in(language, "Sound is off (", "Звук вимкнено (")) + labels.mute + ")";
+std::string soundNotice(PellmoorLanguage language, const ShortcutLabels& labels, bool muted) {
+    const std::string_view head = muted ? in(language, "Sound is off (", "Звук вимкнено (")
+                                        : in(language, "Sound is on (", "Звук увімкнено (");
+    return std::string(head) + labels.mute + ")";
 }
 
 }  // namespace pellmoor

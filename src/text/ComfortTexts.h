@@ -28,7 +28,8 @@ std::string_view screenshotFailed(PellmoorLanguage language);
 // The View menu's check item that shows the player's figure through trees in front of it.
 std::string_view figureSilhouetteTitle(PellmoorLanguage language);
 
-// The notice of a game that starts muted: "Sound is off (M)".
-std::string soundOffNotice(PellmoorLanguage language, const ShortcutLabels& labels);
+// The notice of a game that starts muted, or of the mute key: "Sound is off (M)", or
+// "Sound is on (M)" once it is on again.
+std::string soundNotice(PellmoorLanguage language, const ShortcutLabels& labels, bool muted);
 
 }  // namespace pellmoor

@@ -67,6 +67,16 @@ std::string keyLines(PellmoorLanguage language, const ShortcutLabels& labels, bo
         "\n", language);
 }
 
+// The arrows walk as the letters do; the sheet's first four lines name only the letters, so
+// the arrows have a line of their own: "↑←↓→  Move".
+std::string arrowLine(PellmoorLanguage language) {
+    std::string names;
+    for (const CommandRow& r : commandTable) {
+        if (walking(r.command) && shownIn(r, GameView::valley)) names += r.keys[1].name;
+    }
+    return names + "  " + std::string(in(row(Command::walkUp).name, language));
+}
+
 }  // namespace
 
 std::string_view commandName(Command command, PellmoorLanguage language) { return in(row(command).name, language); }
@@ -76,7 +86,7 @@ std::string controls(PellmoorLanguage language, const ShortcutLabels& labels) {
 }
 
 std::string extraControls(PellmoorLanguage language, const ShortcutLabels& labels) {
-    return keyLines(language, labels, true);
+    return arrowLine(language) + "\n" + keyLines(language, labels, true);
 }
 
 std::string padControls(PellmoorLanguage language, PadFamily family) {

@@ -15,8 +15,8 @@ std::string_view commandName(Command command, PellmoorLanguage language);
 
 // The sheet's lines for the game's own keys: moving, running, using, waiting.
 std::string controls(PellmoorLanguage language, const ShortcutLabels& labels);
-// The lines after them for the window's keys: full screen, quit, mute, screenshot, leaving
-// full screen.
+// The lines after them: the arrows, which walk as the letters do, then the window's keys: full
+// screen, quit, mute, screenshot, leaving full screen.
 std::string extraControls(PellmoorLanguage language, const ShortcutLabels& labels);
 // The pad's lines at the end of the sheet, naming the buttons as the pad prints them.
 std::string padControls(PellmoorLanguage language, PadFamily family);

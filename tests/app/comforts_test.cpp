@@ -85,11 +85,11 @@ TEST(ControlsSheet, KeepsItsFourLinesWordForWordAndAddsTheNewKeysAfter) {
         std::string_view lines;
     } cases[] = {
         {PellmoorLanguage::english, ShortcutLabels::fallback(),
-         "F11  Full screen\nCtrl+Q  Quit\nM  Mute\nF12  Screenshot\nEsc  Leave full screen"},
+         "↑←↓→  Move\nF11  Full screen\nCtrl+Q  Quit\nM  Mute\nF12  Screenshot\nEsc  Leave full screen"},
         {PellmoorLanguage::english, ukrainian,
-         "F11  Full screen\nCtrl+Q  Quit\nЬ  Mute\nF12  Screenshot\nEsc  Leave full screen"},
+         "↑←↓→  Move\nF11  Full screen\nCtrl+Q  Quit\nЬ  Mute\nF12  Screenshot\nEsc  Leave full screen"},
         {PellmoorLanguage::ukrainian, ukrainian,
-         "F11  Повноекранний режим\nCtrl+Q  Вийти\nЬ  Вимкнути звук\nF12  Знімок екрана\n"
+         "↑←↓→  Рух\nF11  Повноекранний режим\nCtrl+Q  Вийти\nЬ  Вимкнути звук\nF12  Знімок екрана\n"
          "Esc  Вийти з повноекранного режиму"},
     };
     for (const auto& c : cases) {
@@ -118,6 +118,27 @@ TEST(StartNotice, OnlyAMutedValleySaysTheSoundIsOff) {
                   c.labels);
         game.setMuted(c.muted);
         EXPECT_EQ(game.startNotice(), c.notice) << c.preview << c.muted << c.labels.mute;
+    }
+}
+
+// The mute key's notice says what the sound is now, in the start notice's own words.
+TEST(SoundNotice, SaysWhetherTheSoundIsOffOrOnAgain) {
+    const ShortcutLabels ukrainian = ukrainianLabels();
+    const struct {
+        PellmoorLanguage language;
+        ShortcutLabels labels;
+        std::string_view off, on;
+    } cases[] = {
+        {PellmoorLanguage::english, ShortcutLabels::fallback(), "Sound is off (M)", "Sound is on (M)"},
+        {PellmoorLanguage::ukrainian, ukrainian, "Звук вимкнено (Ь)", "Звук увімкнено (Ь)"},
+    };
+    for (const auto& c : cases) {
+        Game game(GameView::valley, [] { return 0.0; }, speaking(c.language), c.labels);
+        game.setMuted(true);
+        EXPECT_EQ(game.soundNotice(), c.off);
+        EXPECT_EQ(game.soundNotice(), game.startNotice());
+        game.setMuted(false);
+        EXPECT_EQ(game.soundNotice(), c.on);
     }
 }
 

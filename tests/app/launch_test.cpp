@@ -14,6 +14,7 @@ struct LaunchCase {
     GameView view;
     bool smoke;
     std::string_view title;
+    bool fullScreen = false;
 };
 
 TEST(Launch, FlagsAreWholeArgumentsInAnyPosition) {
@@ -27,12 +28,16 @@ TEST(Launch, FlagsAreWholeArgumentsInAnyPosition) {
         {{"--smoke-test", "--art-preview"}, art, true, "Pellmoor — Art Preview"},
         {{"--art-preview=1", "--Art-Preview", "-art-preview", "--art-previews"}, valley, false, "Pellmoor"},
         {{"--scale-preview ", "--SMOKE-TEST", " --smoke-test"}, valley, false, "Pellmoor"},
+        {{"--fullscreen"}, valley, false, "Pellmoor", true},
+        {{"--scale-preview", "--fullscreen"}, scale, false, "Pellmoor — Scale Study", true},
+        {{"--full-screen", "--fullscreen=1", "-fullscreen"}, valley, false, "Pellmoor", false},
     };
     for (const LaunchCase& c : cases) {
         const LaunchMode mode = launchMode(c.arguments);
         const std::string joined = c.arguments.empty() ? "" : std::string(c.arguments.front());
         EXPECT_EQ(mode.view, c.view) << joined;
         EXPECT_EQ(mode.smokeTest, c.smoke) << joined;
+        EXPECT_EQ(mode.fullScreen, c.fullScreen) << joined;
         EXPECT_EQ(windowTitle(mode.view), c.title) << joined;
     }
 }

@@ -1,7 +1,9 @@
 // What a pad does in the valley and in the artist views, driven without a device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,8 @@ struct PadFixture : GameOnClock {
     }
 };
 
-// The pad walks exactly where the walking keys of the same screen direction walk.
+// Full tilt along the screen's axes and the D-pad walk exactly where the walking keys of the
+// same screen direction walk.
 TEST_F(PadFixture, StickAndDPadWalkTheKeysWayOnScreen) {
     const struct {
         const char* what;
@@ -57,13 +60,12 @@ TEST_F(PadFixture, StickAndDPadWalkTheKeysWayOnScreen) {
     } cases[] = {
         {"stick right", {stick(1, 0)}, {KEY_D}},
         {"stick up", {stick(0, -1)}, {KEY_W}},
-        {"stick half left", {stick(-0.5f, 0)}, {KEY_A}},
-        {"stick down and right", {stick(0.7f, 0.7f)}, {KEY_S, KEY_D}},
+        {"stick left", {stick(-1, 0)}, {KEY_A}},
         {"D-pad left", {press(PadButton::left)}, {KEY_A}},
         {"D-pad down", {press(PadButton::down)}, {KEY_S}},
         {"D-pad up and right", {press(PadButton::up), press(PadButton::right)}, {KEY_W, KEY_D}},
         {"D-pad up and down cancel", {press(PadButton::up), press(PadButton::down)}, {}},
-        {"noise in the dead zone", {stick(0.2f, -0.1f)}, {}},
+        {"noise in the dead zone", {stick(0.1f, -0.1f)}, {}},
         {"stick let go", {stick(1, 0), stick(0.05f, 0)}, {}},
         {"D-pad let go", {press(PadButton::left), release(PadButton::left)}, {}},
     };
@@ -81,18 +83,94 @@ TEST_F(PadFixture, StickAndDPadWalkTheKeysWayOnScreen) {
     }
 }
 
+// The angle in degrees of a way on screen, x to the right and y up, in [0, 360).
+double screenAngle(float2 screen) {
+    const double degrees = std::atan2(-screen.y, screen.x) * 180 / std::numbers::pi;
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+double angleBetween(double a, double b) {
+    const double gap = std::fmod(std::abs(a - b), 360.0);
+    return std::min(gap, 360 - gap);
+}
+
+// Pushed any way, the figure goes that way on screen, the ground drawn twice as wide as it is
+// high taken into account, and as fast as the stick leans: from a slow walk just out of the
+// dead zone to the keys' pace at full tilt.
+TEST_F(PadFixture, TheStickWalksWhereItPointsOnScreenAsFastAsItLeans) {
+    const int frames = 30;
+    const float keyDistance = length(keyWalk({KEY_D}, false, frames) - centre(openGround(3)));
+    // Every 15 degrees, the tiles' own diagonals and a few ways in between.
+    std::vector<double> angles{26.57, 153.43, 206.57, 333.43, 7, 52, 98, 191, 284};
+    for (int a = 0; a < 360; a += 15) angles.push_back(a);
+    const float tilts[] = {PadTracker::deadZone + 0.001f, 0.3f, 0.6f, 0.9f, 1.0f};
+    for (double angle : angles) {
+        float lastDistance = 0;
+        for (float tilt : tilts) {
+            const double radians = angle * std::numbers::pi / 180;
+            Game game = onOpenGround();
+            const float2 start = game.valley()->world().position;
+            game.pad(stick(static_cast<float>(std::cos(radians)) * tilt, static_cast<float>(-std::sin(radians)) * tilt));
+            walk(game, frames);
+            const float2 moved = game.valley()->world().position - start;
+            const float2 drawn = Camera::project(moved, 0);
+            EXPECT_LE(angleBetween(screenAngle(drawn), angle), 2.0) << angle << " degrees at tilt " << tilt;
+            const float distance = length(moved);
+            EXPECT_GT(distance, lastDistance) << angle << " degrees at tilt " << tilt;
+            lastDistance = distance;
+            if (tilt == tilts[0]) {
+                EXPECT_NEAR(distance, keyDistance * PadTracker::slowestPace, keyDistance * 0.02) << angle;
+            }
+            if (tilt == 1.0f) {
+                EXPECT_NEAR(distance, keyDistance, keyDistance * 0.01) << angle;
+            }
+        }
+    }
+}
+
+TEST_F(PadFixture, InsideTheRoundDeadZoneTheStickRestsAndPastFullTiltItWalksNoFaster) {
+    const struct {
+        float2 at;
+        bool walks;
+    } cases[] = {
+        {{0.14f, 0}, false},
+        {{0.1f, 0.1f}, false},  // 0.141 from the middle, though each axis is near the edge
+        {{0, 0.16f}, true},
+        {{0.12f, -0.12f}, true},  // 0.17 from the middle
+    };
+    for (const auto& c : cases) {
+        Game game = onOpenGround();
+        const float2 start = game.valley()->world().position;
+        game.pad(stick(c.at.x, c.at.y));
+        walk(game, 10);
+        EXPECT_EQ(game.valley()->world().position != start, c.walks) << c.at.x << ", " << c.at.y;
+    }
+    // A square gate's corner leans further than 1: the pace stays the full one.
+    const float2 corner = [&] {
+        Game game = onOpenGround();
+        game.pad(stick(1, 1));
+        walk(game, 20);
+        return game.valley()->world().position - centre(openGround(3));
+    }();
+    const float2 keys = keyWalk({KEY_D}, false, 20) - centre(openGround(3));
+    EXPECT_NEAR(length(corner), length(keys), 1e-4);
+}
+
+// However little the stick leans, B runs at the full pace.
 TEST_F(PadFixture, BHeldRunsAsShiftDoes) {
-    Game game = onOpenGround();
-    game.pad(stick(1, 0));
-    game.pad(press(PadButton::east));
-    walk(game, 20);
-    const float2 ran = keyWalk({KEY_D}, true, 20);
-    EXPECT_NEAR(game.valley()->world().position.x, ran.x, 1e-4);
-    EXPECT_NEAR(game.valley()->world().position.y, ran.y, 1e-4);
-    EXPECT_TRUE(game.valley()->sprinting());
-    game.pad(release(PadButton::east));
-    walk(game, 1);
-    EXPECT_FALSE(game.valley()->sprinting());
+    for (float tilt : {1.0f, 0.4f}) {
+        Game game = onOpenGround();
+        game.pad(stick(tilt, 0));
+        game.pad(press(PadButton::east));
+        walk(game, 20);
+        const float2 ran = keyWalk({KEY_D}, true, 20);
+        EXPECT_NEAR(game.valley()->world().position.x, ran.x, 1e-4) << tilt;
+        EXPECT_NEAR(game.valley()->world().position.y, ran.y, 1e-4) << tilt;
+        EXPECT_TRUE(game.valley()->sprinting());
+        game.pad(release(PadButton::east));
+        walk(game, 1);
+        EXPECT_FALSE(game.valley()->sprinting());
+    }
 }
 
 TEST_F(PadFixture, PadWalkSlidesAlongAWallAndNeverEntersIt) {
@@ -310,7 +388,7 @@ TEST_F(PadFixture, TheScaleStudyWalksTheFigureByStickAndDPad) {
         {stick(0, -1), {0, -1}},
         {press(PadButton::left), {-1, 0}},
         {press(PadButton::down), {0, 1}},
-        {stick(0.1f, 0.2f), {0, 0}},
+        {stick(0.1f, 0.1f), {0, 0}},
     };
     for (const auto& c : cases) {
         ArtPreview start;

@@ -96,7 +96,11 @@ TEST(Commands, TheControlsSheetListsExactlyTheValleysRows) {
                           std::string::npos)
                     << r.name.english;
             }
-            EXPECT_EQ(lineCount(sheet), names.size()) << sheet;
+            // One line per name, and the arrows' own walking line.
+            EXPECT_EQ(lineCount(sheet), names.size() + 1) << sheet;
+            EXPECT_NE(sheet.find("↑←↓→  " + std::string(commandName(Command::walkUp, language)) + "\n"),
+                      std::string::npos)
+                << sheet;
             // The pad's lines: a heading, then one per name among the rows with a button.
             const std::string pad = padControls(language, PadFamily::lettered);
             EXPECT_EQ(lineCount(pad), 1 + buttons.size()) << pad;

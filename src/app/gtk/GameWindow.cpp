@@ -28,7 +28,7 @@ ClickCounter systemClickCounter() {
 }  // namespace
 
 GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& game,
-                       DisplayKeys& keys, GamePads& pads, std::string shaderSource)
+                       DisplayKeys& keys, GamePads& pads, std::string shaderSource, bool fullScreen)
     : game_(game),
       keys_(keys),
       pads_(pads),
@@ -69,7 +69,12 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
         menus_.widget().measure(Gtk::Orientation::VERTICAL, -1, menuMinimum, menuNatural, baseline, baseline);
         set_default_size(static_cast<int>(viewWidth), static_cast<int>(viewHeight) + menuNatural);
     }
-    if (needs_.menus) watchFullScreen();
+    if (needs_.menus) {
+        watchFullScreen();
+        // Asked before the window shows, so it opens full screen rather than growing to it.
+        // The artist views keep their fixed window, with no key to leave full screen.
+        if (fullScreen) toggleFullScreen();
+    }
 
     connectInput();
     // Pads are heard once the window has the focus.
@@ -166,7 +171,10 @@ bool GameWindow::run(WindowCommand command) {
             return true;
         case WindowCommand::toggleFullScreen: toggleFullScreen(); return true;
         case WindowCommand::leaveFullScreen: askFullScreen(fullScreen_.leave(uptimeSeconds())); return true;
-        case WindowCommand::toggleMute: activate_action("win.mute"); return true;
+        case WindowCommand::toggleMute:
+            activate_action("win.mute");
+            hud_.showNotice(game_.soundNotice());
+            return true;
         case WindowCommand::screenshot: hud_.showNotice(saveScreenshotOf(area_, hud_.labels(), game_.language())); return true;
         case WindowCommand::quit: get_application()->quit(); return true;
         case WindowCommand::none: return false;

@@ -24,8 +24,9 @@ namespace pellmoor {
 // screen, the controls sheet, screenshots, mute and quit.
 class GameWindow : public Gtk::ApplicationWindow {
 public:
+    // `fullScreen`: the valley opens full screen.
     GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& game, DisplayKeys& keys,
-               GamePads& pads, std::string shaderSource);
+               GamePads& pads, std::string shaderSource, bool fullScreen = false);
 
     // Rebuilds the menus in the current language and key names.
     void updateMenuLanguage();

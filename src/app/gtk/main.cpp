@@ -149,7 +149,7 @@ int run(int argc, char** argv) {
     auto application = Gtk::Application::create(PELLMOOR_APP_ID,
                                                 Gio::Application::Flags::NON_UNIQUE);
     application->signal_activate().connect([&] {
-        window = std::make_unique<GameWindow>(application, theGame, keys, pads, shaderSource);
+        window = std::make_unique<GameWindow>(application, theGame, keys, pads, shaderSource, mode.fullScreen);
         application->add_window(*window);
         window->signal_close_request().connect(
             [&application] {

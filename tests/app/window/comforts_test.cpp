@@ -108,10 +108,15 @@ TEST_F(ComfortsTest, SoundChoicesWorkWithoutASoundCardAndAreRememberedBesideTheO
                                      "pellmoorMusicVolume=eleven\nmine=kept\n";
     launch();
     focus();
+    // Each press of M says what the sound is now in a short notice, which then goes.
     xdo("key m");
     EXPECT_TRUE(eventually([&] { return settingsHold("pellmoorMuted=true"); })) << readFile(settingsFile());
+    // Its few words light fewer pixels than a screenshot's notice; nothing else is white there.
+    EXPECT_TRUE(eventually([&] { return noticePixels() > 40; }, 5s)) << "no notice after M";
+    EXPECT_TRUE(eventually([&] { return noticePixels() == 0; }, 10s));
     xdo("key m");
     EXPECT_TRUE(eventually([&] { return settingsHold("pellmoorMuted=false"); })) << readFile(settingsFile());
+    EXPECT_TRUE(eventually([&] { return noticePixels() > 40; }, 5s)) << "no notice after the second M";
     // Sound, then Music, then its 25 % entry, from the keyboard.
     ASSERT_TRUE(openMenu(3)) << "no Sound menu";
     ASSERT_TRUE(openSubmenu(1)) << "no Music choices";
@@ -260,6 +265,22 @@ TEST_F(ComfortsTest, FullScreenHidesTheMenuBarAndEscLeavesIt) {
     xdo("key F11");
     EXPECT_TRUE(eventually([&] { return size() == windowed; }));
     EXPECT_FALSE(exitStatus(0ms).has_value());
+}
+
+// Launchers on handhelds start the game full screen; F11 then leaves it as usual.
+TEST_F(ComfortsTest, TheFullscreenFlagOpensTheWindowFullScreen) {
+    launch({"--fullscreen"});
+    focus();
+    EXPECT_TRUE(eventually([&] { return size() == std::pair{1920, 1200}; })) << "not full screen";
+    EXPECT_TRUE(eventually([&] {
+        const auto p = picture();
+        return p && p->image.height == 1200 && lightShare(Picture{p->image, 0}, 2, 12) < 0.1;
+    })) << "the menu bar shows in full screen";
+    xdo("key F11");
+    EXPECT_TRUE(eventually([&] {
+        const auto [width, height] = size();
+        return width < 1920 && height < 1200;
+    })) << "F11 did not leave full screen";
 }
 
 // Every F11 press counts, however far behind the window manager's answers are.
