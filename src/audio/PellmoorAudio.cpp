@@ -10,14 +10,7 @@ namespace {
 
 constexpr float musicFadeRate = 0.2f;  // volume per second
 constexpr float longestFadeStep = 0.1f;  // seconds; a stalled frame must not jump the fade
-constexpr float musicCeiling = 0.48f;
-constexpr float nightCeiling = 0.32f;
 constexpr double waterApproachRate = 6.0;  // per second
-constexpr float waterCeiling = 0.85f;
-constexpr float hearingDistance = 7.0f;
-constexpr float airVolume = 0.45f;
-constexpr float releaseShare = 0.75f;
-constexpr float quietestRelease = 0.14f;
 
 PellmoorAudio::Cue cueFor(const World& world) {
     const int64_t hour = hourOfDay(world.minute);

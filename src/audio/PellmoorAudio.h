@@ -16,6 +16,18 @@ namespace pellmoor {
 
 class PellmoorAudio {
 public:
+    // The levels of the mix, before the player's volumes. Music rises to its ceiling (a quieter
+    // one at night); the water is heard within `hearingDistance` cells and loudest beside it;
+    // the air bed is steady. A released sluice's rush starts at a share of the water's level,
+    // never quieter than `quietestRelease`.
+    static constexpr float musicCeiling = 0.48f;
+    static constexpr float nightCeiling = 0.32f;
+    static constexpr float waterCeiling = 0.85f;
+    static constexpr float hearingDistance = 7.0f;
+    static constexpr float airVolume = 0.45f;
+    static constexpr float releaseShare = 0.75f;
+    static constexpr float quietestRelease = 0.14f;
+
     enum class Cue { orchard, spring, winter, night };
     static constexpr std::array allCues{Cue::orchard, Cue::spring, Cue::winter, Cue::night};
     // The cue's raw value: the name of its sound file.
@@ -38,7 +50,7 @@ public:
     // the release sound. They multiply the gains computed here, so fades keep their course
     // underneath; zero silences without stopping anything.
     void setMix(float musicVolume, float effectsVolume);
-    // Target volume of the water, 0 to 0.85, from the player's distance to the nearest water.
+    // Target volume of the water, 0 to waterCeiling, from the player's distance to the nearest water.
     static float waterGain(const World& world);
 
     std::optional<Cue> chosenCue() const { return currentCue; }

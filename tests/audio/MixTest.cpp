@@ -61,9 +61,9 @@ TEST_F(MixTest, EachVolumeScalesTheLevelOfItsOwnSounds) {
     RecordProperty("musicLevelQuarter", std::to_string(quarter));
     RecordProperty("effectsLevelFull", std::to_string(effects));
     // The game's own gains are untouched underneath.
-    EXPECT_FLOAT_EQ(audio->musicPlayer(PellmoorAudio::Cue::orchard).volume(), 0.48f * 0.25f);
+    EXPECT_FLOAT_EQ(audio->musicPlayer(PellmoorAudio::Cue::orchard).volume(), PellmoorAudio::musicCeiling * 0.25f);
     audio->setMix(1, 1);
-    EXPECT_FLOAT_EQ(audio->musicPlayer(PellmoorAudio::Cue::orchard).volume(), 0.48f);
+    EXPECT_FLOAT_EQ(audio->musicPlayer(PellmoorAudio::Cue::orchard).volume(), PellmoorAudio::musicCeiling);
 }
 
 TEST_F(MixTest, MuteIsSilenceAndUnmuteResumesWhereEverythingWas) {
@@ -82,7 +82,7 @@ TEST_F(MixTest, MuteIsSilenceAndUnmuteResumesWhereEverythingWas) {
 
     const double after = level(1, 1);
     EXPECT_GT(after, 0.05) << "nothing heard after unmuting";
-    EXPECT_NEAR(audio->musicPlayer(PellmoorAudio::Cue::night).volume(), 0.32f, 1e-6);
+    EXPECT_NEAR(audio->musicPlayer(PellmoorAudio::Cue::night).volume(), PellmoorAudio::nightCeiling, 1e-6);
     EXPECT_FALSE(audio->musicPlayer(PellmoorAudio::Cue::orchard).playing());
 }
 

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(PellmoorAudioTest, StartsWithAirAtItsVolumeAndEverythingElseSilent) {
     auto audio = make();
-    EXPECT_FLOAT_EQ(audio->airPlayer().volume(), 0.45f);
+    EXPECT_FLOAT_EQ(audio->airPlayer().volume(), PellmoorAudio::airVolume);
     EXPECT_EQ(audio->waterPlayer().volume(), 0.0f);
     for (Cue cue : PellmoorAudio::allCues) {
         EXPECT_EQ(audio->musicPlayer(cue).volume(), 0.0f);
@@ -135,11 +135,11 @@ TEST_F(PellmoorAudioTest, AStalledFrameMovesMusicALittleAndWaterAlmostAllTheWay)
     auto audio = make();
     audio->startAmbience();
     World world;
-    world.position = {7, 1};  // at the pond: the water's target is 0.85
+    world.position = {7, 1};  // at the pond: the water's target is its ceiling
     frame(*audio, world, 2.0);
     EXPECT_FLOAT_EQ(audio->musicPlayer(Cue::orchard).volume(), 0.02f);
-    EXPECT_NEAR(audio->waterPlayer().volume(), 0.85f * (1 - std::exp(-12.0)), 1e-6);
-    EXPECT_LT(audio->waterPlayer().volume(), 0.85f);
+    EXPECT_NEAR(audio->waterPlayer().volume(), PellmoorAudio::waterCeiling * (1 - std::exp(-12.0)), 1e-6);
+    EXPECT_LT(audio->waterPlayer().volume(), PellmoorAudio::waterCeiling);
 
     // A short frame moves the water by its share of the way.
     world.position = {40, 40};  // out of hearing: target 0
@@ -156,7 +156,7 @@ TEST_F(PellmoorAudioTest, CuesCrossFadeAtTheFadeRateUpToTheirCeilings) {
     // Ten frames a second: 0.02 a frame.
     for (int i = 1; i <= 30; ++i) {
         frame(*audio, world, 0.1);
-        EXPECT_NEAR(audio->musicPlayer(Cue::orchard).volume(), std::min(0.02f * i, 0.48f), 1e-5)
+        EXPECT_NEAR(audio->musicPlayer(Cue::orchard).volume(), std::min(0.02f * i, PellmoorAudio::musicCeiling), 1e-5)
             << "frame " << i;
     }
     world.minute = at(autumn, 20);  // night falls
@@ -165,11 +165,11 @@ TEST_F(PellmoorAudioTest, CuesCrossFadeAtTheFadeRateUpToTheirCeilings) {
     EXPECT_NEAR(audio->musicPlayer(Cue::orchard).volume(), 0.46f, 1e-5);
     EXPECT_NEAR(audio->musicPlayer(Cue::night).volume(), 0.02f, 1e-5);
     for (int i = 2; i <= 23; ++i) frame(*audio, world, 0.1);
-    EXPECT_NEAR(audio->musicPlayer(Cue::night).volume(), 0.32f, 1e-5) << "the night ceiling";
+    EXPECT_NEAR(audio->musicPlayer(Cue::night).volume(), PellmoorAudio::nightCeiling, 1e-5) << "the night ceiling";
     EXPECT_NEAR(audio->musicPlayer(Cue::orchard).volume(), 0.02f, 1e-5);
     EXPECT_TRUE(audio->musicPlayer(Cue::orchard).playing());
     mix(audio->audioOutput(), 0.2);  // the outgoing cue has moved on from its start
-    // Twenty-four steps of 0.02 down from 0.48; float rounding may leave a crumb for one more.
+    // Twenty-four steps of 0.02 down from the music's ceiling (0.48); float rounding may leave a crumb for one more.
     frame(*audio, world, 0.1);
     EXPECT_LT(audio->musicPlayer(Cue::orchard).volume(), 1e-6f);
     if (audio->musicPlayer(Cue::orchard).volume() > 0.0f) frame(*audio, world, 0.1);
@@ -183,7 +183,7 @@ TEST_F(PellmoorAudioTest, CuesCrossFadeAtTheFadeRateUpToTheirCeilings) {
     EXPECT_TRUE(audio->musicPlayer(Cue::orchard).playing());
     EXPECT_LT(audio->musicPlayer(Cue::orchard).position(), 0.01);
     EXPECT_NEAR(audio->musicPlayer(Cue::orchard).volume(), 0.02f, 1e-5);
-    EXPECT_LT(audio->musicPlayer(Cue::night).volume(), 0.32f);
+    EXPECT_LT(audio->musicPlayer(Cue::night).volume(), PellmoorAudio::nightCeiling);
 }
 
 TEST_F(PellmoorAudioTest, TheReleaseSoundPlaysOnceWhenTheSluiceOpens) {
@@ -192,10 +192,10 @@ TEST_F(PellmoorAudioTest, TheReleaseSoundPlaysOnceWhenTheSluiceOpens) {
         float2 position;
         float volume;
     } cases[] = {
-        {"far from water", {30, 30}, 0.14f},
-        {"at the pond", {7, 1}, 0.75f * 0.85f},
-        {"three cells below the gate", {7, 6}, 0.75f * (4.0f / 7) * (4.0f / 7) * 0.85f},
-        {"where the gain is just under the floor", {7, 9.5f}, 0.14f},
+        {"far from water", {30, 30}, PellmoorAudio::quietestRelease},
+        {"at the pond", {7, 1}, PellmoorAudio::releaseShare * PellmoorAudio::waterCeiling},
+        {"three cells below the gate", {7, 6}, PellmoorAudio::releaseShare * (4.0f / 7) * (4.0f / 7) * PellmoorAudio::waterCeiling},
+        {"where the gain is just under the floor", {7, 9.5f}, PellmoorAudio::quietestRelease},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
