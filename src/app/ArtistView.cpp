@@ -42,7 +42,9 @@ bool ArtistView::act(Command command) {
             break;
         case Command::framePrevious:
         case Command::frameNext:
-            p.frame = (p.frame + (command == Command::frameNext ? 49 : 47)) % 48;
+            // One frame on or back, round the loop.
+            p.frame = (p.frame + (command == Command::frameNext ? 1 : ArtPreview::loopLength - 1)) %
+                      ArtPreview::loopLength;
             p.playing = false;
             p.elapsed = 0;
             break;
