@@ -12,8 +12,8 @@ namespace pellmoor {
 namespace {
 
 using enum MenuEntry;
-constexpr std::array valleyEntries{resume,       language,         mute,       musicVolume, effectsVolume, pixelPerfect,
-                                   figureSilhouette, fullScreen, screenshot, controls,    quit};
+constexpr std::array valleyEntries{resume,       language,   mute,       musicVolume, effectsVolume, pixelPerfect,
+                                   figureSilhouette, fullScreen, screenshot, controls, continueWalk, quit};
 constexpr std::array artistEntries{fullScreen, screenshot, controls, quit};
 
 // How far a stick leans before it moves the cursor.
@@ -91,6 +91,7 @@ WindowCommand GameMenu::change(int step, Game& game) {
         case effectsVolume: game.setEffectsVolume(volumeAfter(now.sound.effects, step)); return WindowCommand::none;
         case pixelPerfect: game.setPixelPerfect(!now.pixelPerfect); return WindowCommand::none;
         case figureSilhouette: game.setFigureSilhouette(!now.figureSilhouette); return WindowCommand::none;
+        case continueWalk: game.setContinueWalk(!now.continueWalk); return WindowCommand::none;
         // Entries that only act have no value to change.
         default: return WindowCommand::none;
     }
@@ -109,6 +110,7 @@ std::vector<MenuLine> GameMenu::lines(const Game& game) const {
             case effectsVolume: line.value = volumeLabel(now.sound.effects); break;
             case pixelPerfect: line.value = onOff(now.pixelPerfect, in); break;
             case figureSilhouette: line.value = onOff(now.figureSilhouette, in); break;
+            case continueWalk: line.value = onOff(now.continueWalk, in); break;
             default: break;
         }
         shown.push_back(std::move(line));

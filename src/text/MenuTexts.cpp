@@ -1,5 +1,7 @@
 #include "text/MenuTexts.h"
 
+#include "text/KeepingTexts.h"
+
 #include "text/Commands.h"
 #include "text/ComfortTexts.h"
 #include "text/ControlsSheet.h"
@@ -25,6 +27,7 @@ std::string menuEntryTitle(MenuEntry entry, PellmoorLanguage language) {
         case MenuEntry::fullScreen: return std::string(commandName(Command::fullScreen, language));
         case MenuEntry::screenshot: return std::string(commandName(Command::screenshot, language));
         case MenuEntry::controls: return std::string(word(InterfaceWord::controlsTitle, language));
+        case MenuEntry::continueWalk: return std::string(keepingTexts(language).continueWalk);
         case MenuEntry::quit: return std::string(word(InterfaceWord::quit, language));
     }
     return {};

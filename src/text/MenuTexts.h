@@ -12,7 +12,7 @@ namespace pellmoor {
 // The menu's entries; each does what its twin in the menu bar does.
 enum class MenuEntry {
     resume, language, mute, musicVolume, effectsVolume, pixelPerfect, figureSilhouette,
-    fullScreen, screenshot, controls, quit
+    fullScreen, screenshot, controls, continueWalk, quit
 };
 
 // The entry's title, in the menu bar's own words where it has them.

@@ -9,6 +9,7 @@
 
 #include "app/Game.h"
 #include "support/GameOnClock.h"
+#include "text/KeepingTexts.h"
 #include "support/SettingsFile.h"
 #include "text/ComfortTexts.h"
 
@@ -33,8 +34,8 @@ GameMenu openOn(MenuEntry entry, Game& game) {
 struct MenuFixture : GameOnClock {};
 
 TEST_F(MenuFixture, HoldsItsEntriesInOrderWithQuitLastAndTheArtistViewsFew) {
-    const std::vector<MenuEntry> valley{resume,           language,   mute,       musicVolume, effectsVolume, pixelPerfect,
-                                        figureSilhouette, fullScreen, screenshot, controls,    quit};
+    const std::vector<MenuEntry> valley{resume,           language,   mute,       musicVolume,  effectsVolume, pixelPerfect,
+                                        figureSilhouette, fullScreen, screenshot, controls, continueWalk,  quit};
     const std::vector<MenuEntry> artist{fullScreen, screenshot, controls, quit};
     const struct {
         GameView view;
@@ -66,6 +67,7 @@ TEST_F(MenuFixture, NamesEachEntryInTheMenuBarsWordsWithItsValue) {
             {menuEntryTitle(fullScreen, language), ""},
             {menuEntryTitle(screenshot, language), ""},
             {menuEntryTitle(controls, language), ""},
+            {std::string(keepingTexts(language).continueWalk), std::string(onOff(false, language))},
             {bar.quit, ""},
         };
         GameMenu menu(GameView::valley);
@@ -138,6 +140,7 @@ TEST_F(MenuChoices, EachValueChangesThroughTheGameAndIsStoredAtOnce) {
         {effectsVolume, MenuInput::choose, [](Choices& c) { c.sound.effects = 0; }},
         {pixelPerfect, MenuInput::right, [](Choices& c) { c.pixelPerfect = true; }},
         {figureSilhouette, MenuInput::choose, [](Choices& c) { c.figureSilhouette = false; }},
+        {continueWalk, MenuInput::right, [](Choices& c) { c.continueWalk = true; }},
         // Entries without a value change nothing from the side.
         {fullScreen, MenuInput::left, [](Choices&) {}},
         {quit, MenuInput::right, [](Choices&) {}},
