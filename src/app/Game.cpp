@@ -41,7 +41,8 @@ Game::Game(Mode mode, Preferences preferences, ShortcutLabels labels, GameHooks 
       sound_(preferences_, std::move(hooks.applySound)),
       followWorld_(std::move(hooks.followWorld)),
       shortcutLabels_(std::move(labels)),
-      mode_(std::move(mode)) {}
+      mode_(std::move(mode)),
+      menu_(view()) {}
 
 // Frame tick
 
@@ -64,7 +65,26 @@ void Game::compose() {
 
 void Game::input(const KeyEvent& event) {
     if (event.down) keysInUse();
+    // The open menu takes the presses; a key let go under it still lets go.
+    if (menu_.open() && event.down) return;
     if (inMode([&](auto& mode) { return mode.input(event); })) updateHUD();
+}
+
+WindowCommand Game::press(const KeyEvent& event, bool control, bool fullScreen) {
+    keysInUse();
+    const WindowCommand own =
+        event.repeat ? WindowCommand::none : windowCommand(view(), event.code, control, fullScreen);
+    if (menu_.open()) {
+        if (own == WindowCommand::quit || own == WindowCommand::toggleMenu) return own;
+        const std::optional<MenuInput> asked = GameMenu::keyInput(event.code);
+        // A held arrow keeps moving; a held Enter or Esc counts once.
+        const bool once = asked == MenuInput::choose || asked == MenuInput::back;
+        if (!asked || (event.repeat && once)) return WindowCommand::none;
+        return menu_.input(*asked, *this);
+    }
+    if (own != WindowCommand::none) return own;
+    input(event);
+    return WindowCommand::none;
 }
 
 void Game::keysInUse() {
@@ -82,11 +102,18 @@ WindowCommand Game::pad(const PadEvent& event) {
     if (!padFocus_) return WindowCommand::none;
     const bool pressed = event.kind == PadEvent::Kind::pressed;
     if (sheetShown_) {
-        // The sheet's button answers the pad's use and run buttons (A and B on most pads).
+        // The sheet's button answers the pad's use and run buttons (A and B on most pads), and
+        // Start, which opened it before the menu did.
         const auto command = padCommand(GameView::valley, event.button);
-        const bool closes = command == Command::use || command == Command::run;
+        const bool closes = command == Command::use || command == Command::run || command == Command::menu;
         return pressed && closes ? WindowCommand::closeControls : WindowCommand::none;
     }
+    if (pressed && padCommand(view(), event.button) == Command::menu) {
+        usePad(event.family);
+        toggleMenu();
+        return WindowCommand::none;
+    }
+    if (menu_.open()) return menuPad(event);
     if (event.kind == PadEvent::Kind::stick) {
         pads_.stick(event.pad, event.stick);
     } else {
@@ -96,6 +123,30 @@ WindowCommand Game::pad(const PadEvent& event) {
     if (reply.padInUse) usePad(event.family);
     if (reply.relabel) updateHUD();
     return reply.command;
+}
+
+WindowCommand Game::menuPad(const PadEvent& event) {
+    std::optional<MenuInput> asked;
+    if (event.kind == PadEvent::Kind::stick) {
+        if (PadTracker::outsideDeadZone(event.stick)) usePad(event.family);
+        asked = menu_.stickInput(event.pad, event.stick);
+    } else if (event.kind == PadEvent::Kind::pressed) {
+        usePad(event.family);
+        asked = GameMenu::padInput(event.button);
+    }
+    return asked ? menu_.input(*asked, *this) : WindowCommand::none;
+}
+
+void Game::toggleMenu() {
+    menu_.toggle();
+    if (!menu_.open()) return;
+    inMode([](auto& mode) { mode.focusLost(); });
+    pads_.clear();
+}
+
+WindowCommand Game::menuClick(size_t index) {
+    keysInUse();
+    return menu_.open() ? menu_.click(index, *this) : WindowCommand::none;
 }
 
 void Game::usePad(PadFamily family) {
@@ -113,10 +164,14 @@ void Game::focusLost() {
 // Pointer
 
 void Game::mouse(float2 point, PellmoorViewport viewport, int64_t clicks, MousePhase phase) {
+    if (menu_.open()) return;
+    // A click, like a key, gives the labels the keys' names back after a pad.
+    if (phase == MousePhase::leftDown) keysInUse();
     if (inMode([&](auto& mode) { return mode.mouse(point, viewport, clicks, phase); })) updateHUD();
 }
 
 std::optional<bool> Game::pointsAtObject(float2 point, PellmoorViewport viewport) {
+    if (menu_.open()) return std::nullopt;
     return inMode([&](auto& mode) { return mode.pointsAtObject(point, viewport); });
 }
 
@@ -143,6 +198,7 @@ bool Game::selectLanguage(std::string_view raw) {
 std::string Game::controlsText() const { return controls(language(), shortcutLabels_); }
 
 std::string Game::controlsSheet() const {
+    if (artistView()) return artistHelp(view(), shortcutLabels_);
     std::string sheet = controlsText() + "\n" + extraControls(language(), shortcutLabels_);
     if (padNames_) sheet += "\n\n" + padControls(language(), *padNames_);
     return sheet;

@@ -5,8 +5,10 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "app/ArtistView.h"
+#include "app/GameMenu.h"
 #include "app/Hud.h"
 #include "app/Pad.h"
 #include "app/Preferences.h"
@@ -56,6 +58,10 @@ public:
     // The picture of what `update` left.
     void compose();
     void input(const KeyEvent& event);
+    // A key pressed in the window, with Ctrl held or not, in full screen or not: the game's
+    // keys go to the game, the window's come back for the window to carry out, and while the
+    // menu is open only its keys, F10 and Ctrl+Q count.
+    WindowCommand press(const KeyEvent& event, bool control, bool fullScreen);
     // A key was pressed, one of the game's or the window's own: the labels name keys again.
     void keysInUse();
     // One pad event; says what the window should do about it.
@@ -89,8 +95,9 @@ public:
     void setFigureSilhouette(bool on) { preferences_.setFigureSilhouette(on); }
     // The controls sheet: title, text and button, in the current language and layout.
     std::string controlsText() const;
-    // The sheet as shown: those four lines, then the arrows, full screen, quit, mute, screenshot and
-    // leaving full screen, and the pad's lines once a pad is in use.
+    // The sheet as shown: those four lines, then the arrows and the window's keys (full screen,
+    // quit, mute, screenshot, leaving full screen, the menu), and the pad's lines once a pad is in use. An artist view's is the
+    // line of keys its labels show.
     std::string controlsSheet() const;
     // The notice the window shows as the game starts: a valley that starts muted says so.
     std::optional<std::string> startNotice() const;
@@ -120,8 +127,19 @@ public:
 
     // The window or its controls sheet has the focus: pads are heard only then.
     void setPadFocus(bool focus) { padFocus_ = focus; }
-    // The controls sheet is up: a pad's A or B closes it and nothing else reaches the game.
+    // The controls sheet is up: a pad's A, B or Start closes it and nothing else reaches the game.
     void setSheetShown(bool shown) { sheetShown_ = shown; }
+
+    // The menu laid over the picture. While it is open nothing reaches the valley, whose
+    // clock runs on.
+    const GameMenu& menu() const { return menu_; }
+    // Start, or F10 in full screen. Opening it lets go of every held key, button and drag.
+    void toggleMenu();
+    // A click on the open menu's entry at `index`.
+    WindowCommand menuClick(size_t index);
+    // The menu's lines and hints in the current language and names.
+    std::vector<MenuLine> menuLines() const { return menu_.lines(*this); }
+    std::string menuHints() const { return menu_.hints(*this); }
 
     // The frame's picture, rebuilt in place every frame.
     const Scene& scene() const { return scene_; }
@@ -143,6 +161,7 @@ private:
     ShortcutLabels shortcutLabels_;
     // Decided once at launch.
     Mode mode_;
+    GameMenu menu_;
     PadTracker pads_;
     std::optional<PadFamily> padNames_;
     bool padFocus_ = true;
@@ -155,6 +174,7 @@ private:
     ValleyKeeper keeper_;
 
     void usePad(PadFamily family);
+    WindowCommand menuPad(const PadEvent& event);
     // Runs `step` on the mode.
     template <class Step>
     decltype(auto) inMode(Step&& step) {

@@ -47,11 +47,17 @@ void GameMenu::toggle() {
     }
     open_ = true;
     cursor_ = 0;
+    controls_ = false;
 }
 
 void GameMenu::close() { open_ = false; }
 
 WindowCommand GameMenu::input(MenuInput input, Game& game) {
+    if (controls_) {
+        // The sheet only goes back to the entries.
+        if (input == MenuInput::back || input == MenuInput::choose) controls_ = false;
+        return WindowCommand::none;
+    }
     const size_t count = entries_.size();
     switch (input) {
         case MenuInput::up: cursor_ = (cursor_ + count - 1) % count; return WindowCommand::none;
@@ -66,7 +72,7 @@ WindowCommand GameMenu::input(MenuInput input, Game& game) {
         case fullScreen: return WindowCommand::toggleFullScreen;
         // Saved from the next frame, which the closed menu leaves out.
         case screenshot: close(); return WindowCommand::screenshot;
-        case controls: return WindowCommand::showControls;
+        case controls: controls_ = true; return WindowCommand::none;
         case quit: return WindowCommand::quit;
         // Chosen, a volume steps up, and from the loudest back to silence.
         case musicVolume: game.setMusicVolume(louderOrSilent(game.choices().sound.music)); return WindowCommand::none;
@@ -75,6 +81,13 @@ WindowCommand GameMenu::input(MenuInput input, Game& game) {
             return WindowCommand::none;
         default: return change(1, game);
     }
+}
+
+WindowCommand GameMenu::click(size_t index, Game& game) {
+    if (index >= entries_.size()) return WindowCommand::none;
+    controls_ = false;
+    cursor_ = index;
+    return input(MenuInput::choose, game);
 }
 
 WindowCommand GameMenu::change(int step, Game& game) {
@@ -126,7 +139,6 @@ std::optional<MenuInput> GameMenu::padInput(PadButton button) {
         case PadButton::down: return MenuInput::down;
         case PadButton::left: return MenuInput::left;
         case PadButton::right: return MenuInput::right;
-        case PadButton::start: return MenuInput::back;
         default: break;
     }
     // The pad's use and run buttons, A and B on most pads, choose and go back, as on the sheet.

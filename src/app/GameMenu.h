@@ -37,8 +37,12 @@ public:
     // Start, or F10 in full screen: a closed menu opens on its first entry, an open one closes.
     void toggle();
     void close();
+    // Controls was chosen: the menu shows the controls sheet in place of its entries until
+    // back or choose returns to them.
+    bool showsControls() const { return open_ && controls_; }
 
     std::span<const MenuEntry> entries() const { return entries_; }
+    size_t cursor() const { return cursor_; }
     MenuEntry selected() const { return entries_[cursor_]; }
 
     // One move or choice. Up and down move the cursor round the entries; left and right change
@@ -46,6 +50,8 @@ public:
     // through the game's own operations, the menu bar's, so they are stored at once; what the
     // window must do itself comes back.
     WindowCommand input(MenuInput input, Game& game);
+    // A click on the entry at `index`: the cursor goes there and chooses it.
+    WindowCommand click(size_t index, Game& game);
 
     std::vector<MenuLine> lines(const Game& game) const;
     // The hints at the menu's foot, naming the buttons of the pad in use, else the keys.
@@ -64,6 +70,7 @@ private:
     std::span<const MenuEntry> entries_;
     size_t cursor_ = 0;
     bool open_ = false;
+    bool controls_ = false;
     struct Leaning {
         int32_t pad;
         std::optional<MenuInput> way;

@@ -6,7 +6,7 @@ namespace pellmoor {
 
 WindowCommand windowCommandFor(Command command) {
     switch (command) {
-        case Command::controls: return WindowCommand::showControls;
+        case Command::menu: return WindowCommand::toggleMenu;
         case Command::fullScreen: return WindowCommand::toggleFullScreen;
         case Command::leaveFullScreen: return WindowCommand::leaveFullScreen;
         case Command::mute: return WindowCommand::toggleMute;
@@ -18,14 +18,15 @@ WindowCommand windowCommandFor(Command command) {
 
 WindowCommand windowCommand(GameView view, uint16_t code, bool control, bool fullScreen) {
     const std::optional<Command> command = keyCommand(view, code, control);
-    if (!command || (*command == Command::leaveFullScreen && !fullScreen)) return WindowCommand::none;
+    const bool fullScreenOnly = command == Command::leaveFullScreen || command == Command::menu;
+    if (!command || (fullScreenOnly && !fullScreen)) return WindowCommand::none;
     return windowCommandFor(*command);
 }
 
 void WindowRequests::add(WindowCommand command) {
     switch (command) {
-        case WindowCommand::showControls:
-        case WindowCommand::closeControls: sheet_ = command; break;
+        case WindowCommand::closeControls: closeSheet_ = true; break;
+        case WindowCommand::toggleMenu: menu_ = !menu_; break;
         case WindowCommand::toggleFullScreen: fullScreen_ = !fullScreen_; break;
         case WindowCommand::toggleMute: mute_ = !mute_; break;
         case WindowCommand::leaveFullScreen: leave_ = true; break;
@@ -40,13 +41,13 @@ std::span<const WindowCommand> WindowRequests::take() {
     const auto put = [&](bool asked, WindowCommand command) {
         if (asked) taken_[count++] = command;
     };
-    put(sheet_ != WindowCommand::none, sheet_);
+    put(std::exchange(closeSheet_, false), WindowCommand::closeControls);
+    put(std::exchange(menu_, false), WindowCommand::toggleMenu);
     put(std::exchange(fullScreen_, false), WindowCommand::toggleFullScreen);
     put(std::exchange(leave_, false), WindowCommand::leaveFullScreen);
     put(std::exchange(mute_, false), WindowCommand::toggleMute);
     put(std::exchange(screenshot_, false), WindowCommand::screenshot);
     put(std::exchange(quit_, false), WindowCommand::quit);
-    sheet_ = WindowCommand::none;
     return {taken_.data(), count};
 }
 

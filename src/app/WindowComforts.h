@@ -9,19 +9,20 @@
 
 namespace pellmoor {
 
-// What the window must do, for a key, a pad button or the controls sheet.
+// What the window must do, for a key, a pad button, the controls sheet or the menu over the
+// picture.
 enum class WindowCommand {
-    none, showControls, closeControls, toggleFullScreen, leaveFullScreen, toggleMute, screenshot, quit
+    none, closeControls, toggleMenu, toggleFullScreen, leaveFullScreen, toggleMute, screenshot, quit
 };
 // The window's part of a command; none for the game's own.
 WindowCommand windowCommandFor(Command command);
-// A key the window carries out itself in the view, with Ctrl held or not. Esc only means
-// something in full screen.
+// A key the window carries out itself in the view, with Ctrl held or not. Esc and F10 only
+// mean something in full screen: in a window F10 is the menu bar's.
 WindowCommand windowCommand(GameView view, uint16_t code, bool control, bool fullScreen);
 
 // What the pads asked of the window in one frame, carried out once at the frame's end: a pad
 // that floods the game with presses (a faulty or bouncing one) never queues window work faster
-// than frames. Toggles count by parity, the sheet follows the last ask, the rest happen once.
+// than frames. Toggles count by parity, the rest happen once.
 class WindowRequests {
 public:
     void add(WindowCommand command);
@@ -29,9 +30,9 @@ public:
     std::span<const WindowCommand> take();
 
 private:
-    bool fullScreen_ = false, mute_ = false, leave_ = false, screenshot_ = false, quit_ = false;
-    WindowCommand sheet_ = WindowCommand::none;
-    std::array<WindowCommand, 6> taken_{};
+    bool menu_ = false, fullScreen_ = false, mute_ = false, leave_ = false, screenshot_ = false, quit_ = false;
+    bool closeSheet_ = false;
+    std::array<WindowCommand, 7> taken_{};
 };
 
 // How long the notice after a screenshot stays, in seconds.

@@ -24,7 +24,7 @@ constexpr GameView askedView(bool artPreview, bool scalePreview) {
 
 enum class Command {
     walkUp, walkLeft, walkDown, walkRight, run, use, waitHour, waitDay,
-    controls, fullScreen, quit, mute, screenshot, leaveFullScreen,
+    fullScreen, quit, mute, screenshot, leaveFullScreen, menu,
     playPause, framePrevious, frameNext, stageNext, stagePrevious, daylight, dusk, snow,
     lightPrevious, lightNext,
 };
@@ -85,7 +85,6 @@ inline constexpr auto commandTable = [] {
         {use, {letter(KEY_E, "E")}, false, PadButton::south, valleyOnly, valleyOnly, {"Interact", "Взаємодія"}},
         {waitHour, {letter(KEY_T, "T")}, false, PadButton::west, valleyOnly, valleyOnly, wait},
         {waitDay, {letter(KEY_N, "N")}, false, PadButton::north, valleyOnly, valleyOnly, wait},
-        {controls, {}, false, PadButton::start, valleyOnly, valleyOnly, {"Controls", "Керування"}},
         {fullScreen, {fixed(KEY_F11, "F11")}, false, PadButton::back, valleyOnly, valleyOnly,
          {"Full screen", "Повноекранний режим"}},
         {quit, {fixed(KEY_Q, "Q")}, true, std::nullopt, valleyOnly | artistViews, valleyOnly,
@@ -95,6 +94,10 @@ inline constexpr auto commandTable = [] {
          {"Screenshot", "Знімок екрана"}},
         {leaveFullScreen, {fixed(KEY_ESC, "Esc")}, false, std::nullopt, valleyOnly, valleyOnly,
          {"Leave full screen", "Вийти з повноекранного режиму"}},
+        // The menu over the picture. F10 opens it in full screen, where the menu bar hides, and
+        // the menu bar in a window.
+        {menu, {fixed(KEY_F10, "F10")}, false, PadButton::start, valleyOnly | artistViews, valleyOnly,
+         {"Menu", "Меню"}},
         {playPause, {fixed(KEY_SPACE, "Space")}, false, PadButton::south, artistViews, art, {"Play/Pause", ""}},
         {framePrevious, {fixed(KEY_LEFT, "←")}, false, PadButton::left, art, art, {"Step", ""}},
         {frameNext, {fixed(KEY_RIGHT, "→")}, false, PadButton::right, art, art, {"Step", ""}},
@@ -162,7 +165,7 @@ constexpr bool walking(Command command) { return command <= Command::walkRight; 
 
 // The window carries these out itself; the others are the game's.
 constexpr bool forWindow(Command command) {
-    return command >= Command::controls && command <= Command::leaveFullScreen;
+    return command >= Command::fullScreen && command <= Command::menu;
 }
 
 // The game reads the key in some view, so the window keeps it from its own key handling

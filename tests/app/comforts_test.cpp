@@ -85,12 +85,12 @@ TEST(ControlsSheet, KeepsItsFourLinesWordForWordAndAddsTheNewKeysAfter) {
         std::string_view lines;
     } cases[] = {
         {PellmoorLanguage::english, ShortcutLabels::fallback(),
-         "↑←↓→  Move\nF11  Full screen\nCtrl+Q  Quit\nM  Mute\nF12  Screenshot\nEsc  Leave full screen"},
+         "↑←↓→  Move\nF11  Full screen\nCtrl+Q  Quit\nM  Mute\nF12  Screenshot\nEsc  Leave full screen\nF10  Menu"},
         {PellmoorLanguage::english, ukrainian,
-         "↑←↓→  Move\nF11  Full screen\nCtrl+Q  Quit\nЬ  Mute\nF12  Screenshot\nEsc  Leave full screen"},
+         "↑←↓→  Move\nF11  Full screen\nCtrl+Q  Quit\nЬ  Mute\nF12  Screenshot\nEsc  Leave full screen\nF10  Menu"},
         {PellmoorLanguage::ukrainian, ukrainian,
          "↑←↓→  Рух\nF11  Повноекранний режим\nCtrl+Q  Вийти\nЬ  Вимкнути звук\nF12  Знімок екрана\n"
-         "Esc  Вийти з повноекранного режиму"},
+         "Esc  Вийти з повноекранного режиму\nF10  Меню"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(extraControls(c.language, c.labels), c.lines) << c.labels.mute;

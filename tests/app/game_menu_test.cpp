@@ -104,15 +104,11 @@ TEST_F(MenuFixture, TheCursorWrapsBothWaysAndEachOpeningStartsAtTheTop) {
 TEST_F(MenuFixture, StartPressedManyTimesLeavesItOpenByParity) {
     for (int presses : {1, 2, 10, 11}) {
         Game game = make();
-        GameMenu menu(GameView::valley);
         for (int i = 0; i < presses; ++i) {
-            if (!menu.open()) {
-                menu.toggle();
-            } else if (GameMenu::padInput(PadButton::start) == MenuInput::back) {
-                menu.input(MenuInput::back, game);
-            }
+            EXPECT_EQ(game.pad(press(PadButton::start)), WindowCommand::none);
+            game.pad({.kind = PadEvent::Kind::released, .pad = 1, .button = PadButton::start});
         }
-        EXPECT_EQ(menu.open(), presses % 2 == 1) << presses;
+        EXPECT_EQ(game.menu().open(), presses % 2 == 1) << presses;
     }
 }
 
@@ -186,7 +182,8 @@ TEST_F(MenuFixture, ChoosingAnEntryThatActsAsksTheWindowAndClosesWhereItShould) 
         {fullScreen, WindowCommand::toggleFullScreen, true},
         // The picture is saved from the next frame, which the closed menu leaves out.
         {screenshot, WindowCommand::screenshot, false},
-        {controls, WindowCommand::showControls, true},
+        // The sheet takes the entries' place within the menu.
+        {controls, WindowCommand::none, true},
         {quit, WindowCommand::quit, true},
     };
     for (GameView view : {GameView::valley, GameView::scaleStudy}) {
@@ -197,6 +194,7 @@ TEST_F(MenuFixture, ChoosingAnEntryThatActsAsksTheWindowAndClosesWhereItShould) 
             GameMenu menu = openOn(c.entry, game);
             EXPECT_EQ(menu.input(MenuInput::choose, game), c.command) << static_cast<int>(c.entry);
             EXPECT_EQ(menu.open(), c.staysOpen) << static_cast<int>(c.entry);
+            EXPECT_EQ(menu.showsControls(), c.entry == controls) << static_cast<int>(c.entry);
         }
     }
     Game game = make();
@@ -214,7 +212,7 @@ TEST(MenuInputs, PadButtonsAndKeysReadAsTheMenusMoves) {
         {PadButton::up, MenuInput::up},       {PadButton::down, MenuInput::down},
         {PadButton::left, MenuInput::left},   {PadButton::right, MenuInput::right},
         {PadButton::south, MenuInput::choose}, {PadButton::east, MenuInput::back},
-        {PadButton::start, MenuInput::back},  {PadButton::west, std::nullopt},
+        {PadButton::start, std::nullopt},     {PadButton::west, std::nullopt},
         {PadButton::north, std::nullopt},     {PadButton::back, std::nullopt},
     };
     for (const auto& c : buttons) EXPECT_EQ(GameMenu::padInput(c.button), c.input) << static_cast<int>(c.button);

@@ -209,7 +209,7 @@ TEST_F(PadFixture, FaceButtonsStartAndBackDoWhatTheirKeysDo) {
         {PadButton::south, 0, WindowCommand::none, true},
         {PadButton::west, 60, WindowCommand::none, false},
         {PadButton::north, 1440, WindowCommand::none, false},
-        {PadButton::start, 0, WindowCommand::showControls, false},
+        {PadButton::start, 0, WindowCommand::none, false},
         {PadButton::back, 0, WindowCommand::toggleFullScreen, false},
         {PadButton::east, 0, WindowCommand::none, false},
         {PadButton::leftShoulder, 0, WindowCommand::none, false},
@@ -219,6 +219,8 @@ TEST_F(PadFixture, FaceButtonsStartAndBackDoWhatTheirKeysDo) {
         ASSERT_EQ(game.valley()->world().nearbyInteraction(), WorldInteraction::hearth);
         const int64_t minute = game.valley()->world().minute;
         EXPECT_EQ(game.pad(press(c.button)), c.command) << static_cast<int>(c.button);
+        // Start opens the menu over the picture, which the game holds itself.
+        EXPECT_EQ(game.menu().open(), c.button == PadButton::start) << static_cast<int>(c.button);
         EXPECT_EQ(game.valley()->world().minute - minute, c.minutes) << static_cast<int>(c.button);
         EXPECT_EQ(game.valley()->state().message == PellmoorLine::hearthWarmth, c.warms) << static_cast<int>(c.button);
         // A release does nothing more.
@@ -267,23 +269,24 @@ TEST_F(PadFixture, TheControlsSheetListsThePadLastOnceItIsUsed) {
         EXPECT_EQ(game.controlsSheet(), keysOnly);
     }
     EXPECT_EQ(padControls(PellmoorLanguage::english, PadFamily::lettered),
-              "Gamepad\nLeft stick / D-pad  Move\nB  Run\nA  Interact\nX / Y  Wait\nStart  Controls\n"
-              "Back  Full screen");
+              "Gamepad\nLeft stick / D-pad  Move\nB  Run\nA  Interact\nX / Y  Wait\nBack  Full screen\n"
+              "Start  Menu");
     EXPECT_EQ(padControls(PellmoorLanguage::ukrainian, PadFamily::nintendo),
-              "Геймпад\nЛівий стік / хрестовина  Рух\nA  Біг\nB  Взаємодія\nY / X  Чекати\n+  Керування\n"
-              "−  Повноекранний режим");
+              "Геймпад\nЛівий стік / хрестовина  Рух\nA  Біг\nB  Взаємодія\nY / X  Чекати\n−  Повноекранний режим\n"
+              "+  Меню");
     EXPECT_EQ(padControls(PellmoorLanguage::english, PadFamily::playStation),
-              "Gamepad\nLeft stick / D-pad  Move\n○  Run\n✕  Interact\n□ / △  Wait\nOptions  Controls\n"
-              "Share  Full screen");
+              "Gamepad\nLeft stick / D-pad  Move\n○  Run\n✕  Interact\n□ / △  Wait\nShare  Full screen\n"
+              "Options  Menu");
 }
 
-TEST_F(PadFixture, WhileTheSheetIsUpOnlyAOrBReachItAndCloseIt) {
+TEST_F(PadFixture, WhileTheSheetIsUpOnlyAOrBOrStartReachItAndCloseIt) {
     Game game = onOpenGround();
     game.setSheetShown(true);
     const int64_t minute = game.valley()->world().minute;
     EXPECT_EQ(game.pad(press(PadButton::west)), WindowCommand::none);
-    EXPECT_EQ(game.pad(press(PadButton::start)), WindowCommand::none);
     EXPECT_EQ(game.pad(stick(1, 0)), WindowCommand::none);
+    EXPECT_EQ(game.pad(press(PadButton::start)), WindowCommand::closeControls);
+    EXPECT_FALSE(game.menu().open()) << "Start closes the sheet before it opens the menu";
     EXPECT_EQ(game.pad(press(PadButton::south)), WindowCommand::closeControls);
     EXPECT_EQ(game.pad(press(PadButton::east)), WindowCommand::closeControls);
     EXPECT_EQ(game.pad(release(PadButton::east)), WindowCommand::none);

@@ -17,20 +17,21 @@ struct RequestCase {
 };
 
 TEST(WindowRequests, AFramesAsksAreCarriedOutAtMostOnceEach) {
-    const std::vector<W> thousandStarts(1000, W::showControls);
+    const std::vector<W> thousandCloses(1000, W::closeControls);
     const std::vector<W> tenBacks(10, W::toggleFullScreen);
     const std::vector<W> elevenBacks(11, W::toggleFullScreen);
     const RequestCase cases[] = {
         {"nothing", {}, {}},
         {"noneIsNothing", {W::none, W::none}, {}},
-        {"aThousandStartsShowTheSheetOnce", thousandStarts, {W::showControls}},
+        {"aThousandClosesCloseTheSheetOnce", thousandCloses, {W::closeControls}},
         {"evenTogglesCancel", tenBacks, {}},
         {"oddTogglesToggleOnce", elevenBacks, {W::toggleFullScreen}},
-        {"theSheetFollowsTheLastAsk", {W::showControls, W::closeControls}, {W::closeControls}},
-        {"theSheetShownAgain", {W::closeControls, W::showControls}, {W::showControls}},
+        {"menuByParity", {W::toggleMenu, W::toggleMenu, W::toggleMenu}, {W::toggleMenu}},
         {"eachKindOnceInOrder",
-         {W::quit, W::screenshot, W::toggleMute, W::screenshot, W::leaveFullScreen, W::toggleFullScreen, W::showControls},
-         {W::showControls, W::toggleFullScreen, W::leaveFullScreen, W::toggleMute, W::screenshot, W::quit}},
+         {W::quit, W::screenshot, W::toggleMute, W::screenshot, W::leaveFullScreen, W::toggleFullScreen,
+          W::closeControls, W::toggleMenu},
+         {W::closeControls, W::toggleMenu, W::toggleFullScreen, W::leaveFullScreen, W::toggleMute, W::screenshot,
+          W::quit}},
         {"muteByParity", {W::toggleMute, W::toggleMute, W::toggleMute}, {W::toggleMute}},
     };
     for (const RequestCase& c : cases) {

@@ -18,8 +18,8 @@ namespace {
 
 constexpr std::array<uint16_t, 8> movementCodes{KEY_W, KEY_A, KEY_S, KEY_D,
                                                 KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
-constexpr std::array<uint16_t, 8> otherCodes{KEY_E, KEY_T, KEY_N, KEY_1,
-                                             KEY_2, KEY_3, KEY_SPACE, 0x7f};
+constexpr std::array<uint16_t, 11> otherCodes{KEY_E, KEY_T, KEY_N, KEY_1,     KEY_2,  KEY_3,
+                                              KEY_SPACE, 0x7f, KEY_ENTER, KEY_ESC, KEY_F10};
 constexpr std::array<std::string_view, 4> languageChoices{"en", "uk", "de", ""};
 
 class Fuzzer {
@@ -73,9 +73,16 @@ private:
     size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
     double uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(random_); }
 
+    // Presses come as the window hands them over, in a window or in full screen, where F10
+    // opens the menu over the picture.
     void key(uint16_t code) {
         const bool down = pick(2) == 0;
-        game_.input(KeyEvent{code, down, down && pick(4) == 0, pick(3) == 0});
+        const KeyEvent event{code, down, down && pick(4) == 0, pick(3) == 0};
+        if (!down) {
+            game_.input(event);
+        } else if (game_.press(event, false, pick(2) == 0) == WindowCommand::toggleMenu) {
+            game_.toggleMenu();
+        }
     }
 
     void pointer() {
@@ -102,16 +109,16 @@ private:
             event.stick = {static_cast<float>(uniform(-reach, reach)), static_cast<float>(uniform(-reach, reach))};
         } else if (kind < 92) {
             event.kind = pick(2) == 0 ? PadEvent::Kind::added : PadEvent::Kind::removed;
-        } else {
+        } else if (kind < 96) {
             padFocus_ = !padFocus_;
             game_.setPadFocus(padFocus_);
             return;
+        } else {
+            // The Help menu's controls sheet comes and goes.
+            game_.setSheetShown(true);
+            return;
         }
-        switch (game_.pad(event)) {
-            case WindowCommand::showControls: game_.setSheetShown(true); break;
-            case WindowCommand::closeControls: game_.setSheetShown(false); break;
-            default: break;
-        }
+        if (game_.pad(event) == WindowCommand::closeControls) game_.setSheetShown(false);
     }
 
     void tick() {

@@ -40,6 +40,8 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
               .redraw = [this] { area_.queue_render(); },
               .relabel = [this] { hud_.syncTexts(); }}),
       hud_(overlay_, game, get_display()),
+      menu_(overlay_, game, [this](WindowCommand command) { run(command); }),
+      barChoices_(game.choices()),
       clicks_(systemClickCounter()) {
     set_title(std::string(windowTitle(game.view())));
     set_icon_name(PELLMOOR_APP_ID);
@@ -69,12 +71,10 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
         menus_.widget().measure(Gtk::Orientation::VERTICAL, -1, menuMinimum, menuNatural, baseline, baseline);
         set_default_size(static_cast<int>(viewWidth), static_cast<int>(viewHeight) + menuNatural);
     }
-    if (needs_.menus) {
-        watchFullScreen();
-        // Asked before the window shows, so it opens full screen rather than growing to it.
-        // The artist views keep their fixed window, with no key to leave full screen.
-        if (fullScreen) toggleFullScreen();
-    }
+    watchFullScreen();
+    // Asked before the window shows, so it opens full screen rather than growing to it. The
+    // artist views open in their fixed window; their menu over the picture goes full screen.
+    if (needs_.menus && fullScreen) toggleFullScreen();
 
     connectInput();
     // Pads are heard once the window has the focus.
@@ -165,7 +165,10 @@ void GameWindow::askFullScreen(std::optional<bool> fullScreen) {
 
 bool GameWindow::run(WindowCommand command) {
     switch (command) {
-        case WindowCommand::showControls: showControls(); return true;
+        case WindowCommand::toggleMenu:
+            game_.toggleMenu();
+            menu_.sync();
+            return true;
         case WindowCommand::closeControls:
             if (controls_) controls_->hide();
             return true;
@@ -228,6 +231,12 @@ void GameWindow::tick() {
     readPads();
     game_.draw(width, height, labelWidth_);
     hud_.applyLayout(height);
+    menu_.sync();
+    // The menu over the picture changes the same choices as the menu bar.
+    if (game_.choices() != barChoices_) {
+        barChoices_ = game_.choices();
+        menus_.follow(barChoices_);
+    }
     area_.queue_render();
 }
 
@@ -263,13 +272,12 @@ void GameWindow::connectInput() {
             }
             const auto code = evdevCode(keycode);
             const KeyEvent event = keyboard_.press(code, shiftIn(state));
-            game_.keysInUse();
-            if (!event.repeat &&
-                run(windowCommand(game_.view(), code, controlIn(state), fullScreen_.asked()))) {
-                return true;
-            }
-            game_.input(event);
-            return gameKey(code);
+            const bool menuOpen = game_.menu().open();
+            const WindowCommand command = game_.press(event, controlIn(state), fullScreen_.asked());
+            const bool done = run(command);
+            if (menuOpen) menu_.sync();
+            // The open menu keeps every key from the window's own handling.
+            return done || menuOpen || gameKey(code);
         },
         false);
     keyController->signal_key_released().connect(

@@ -13,13 +13,14 @@
 #include "app/gtk/DisplayKeys.h"
 #include "app/gtk/HudOverlay.h"
 #include "app/gtk/MenuBar.h"
+#include "app/gtk/MenuOverlay.h"
 #include "app/render/Renderer.h"
 #include "platform/GamePads.h"
 
 namespace pellmoor {
 
 // The game's one window: the menu bar above the picture, the GL area that shows the frame's
-// scene, and the HUD labels laid over it. The window ticks the frames and forwards every key,
+// scene, the HUD labels and the menu for pads and full screen laid over it. The window ticks the frames and forwards every key,
 // pad and pointer event to the `Game`, and does what the game's commands ask of it: full
 // screen, the controls sheet, screenshots, mute and quit.
 class GameWindow : public Gtk::ApplicationWindow {
@@ -71,6 +72,9 @@ private:
     Gtk::GLArea area_;
     MenuBar menus_;
     HudOverlay hud_;
+    MenuOverlay menu_;
+    // The choices the menu bar shows, to tell when the menu over the picture changed one.
+    Choices barChoices_;
     // The labels' widths as the game places them.
     LabelWidth labelWidth_;
     sigc::connection startNotice_;

@@ -24,7 +24,7 @@ Glib::RefPtr<Gio::MenuItem> withAccel(const std::string& title, const char* acti
 
 MenuBar::MenuBar(Gtk::ApplicationWindow& window, const Glib::RefPtr<Gtk::Application>& application, Game& game,
                  WindowSide side)
-    : game_(game), needs_(game.window()), side_(std::move(side)) {
+    : game_(game), needs_(game.window()), side_(std::move(side)), window_(window), titled_(game.language()) {
     application->add_action("quit", [application] { application->quit(); });
     languageAction_ = application->add_action_radio_string(
         "language", sigc::mem_fun(*this, &MenuBar::selectLanguage),
@@ -93,7 +93,24 @@ bool MenuBar::open() const {
     return open;
 }
 
+void MenuBar::follow(const Choices& choices) {
+    const auto mark = [this](const char* name, const Glib::VariantBase& state) {
+        auto action = std::dynamic_pointer_cast<Gio::SimpleAction>(window_.lookup_action(name));
+        if (action && !action->get_state_variant().equal(state)) action->change_state(state);
+    };
+    mark("pixelperfect", Glib::Variant<bool>::create(choices.pixelPerfect));
+    mark("silhouette", Glib::Variant<bool>::create(choices.figureSilhouette));
+    mark("mute", Glib::Variant<bool>::create(choices.sound.muted));
+    mark("music-volume", Glib::Variant<int>::create(choices.sound.music));
+    mark("effects-volume", Glib::Variant<int>::create(choices.sound.effects));
+    mark("continue-walk", Glib::Variant<bool>::create(choices.continueWalk));
+    if (choices.language == titled_) return;
+    updateLanguage();
+    side_.relabel();
+}
+
 void MenuBar::updateLanguage() {
+    titled_ = game_.language();
     const MenuTitles titles = menuTitles(game_.language());
     model_->remove_all();
 

@@ -32,6 +32,9 @@ public:
     void updateLanguage();
     // Some menu is open: a press in the picture only closes it.
     bool open() const;
+    // The choices changed elsewhere (the menu over the picture): the entries' check marks and
+    // marked volumes show them, and the titles their language.
+    void follow(const Choices& choices);
 
 private:
     void selectLanguage(const Glib::ustring& raw);
@@ -51,6 +54,9 @@ private:
     Glib::RefPtr<Gio::SimpleAction> languageAction_;
     Glib::RefPtr<Gio::SimpleAction> pixelPerfectAction_;
     Glib::RefPtr<Gio::SimpleAction> silhouetteAction_;
+    Gtk::ApplicationWindow& window_;
+    // The language the titles are in.
+    PellmoorLanguage titled_;
     sigc::connection closingMenus_;
     bool choosing_ = false;
 };

@@ -16,7 +16,17 @@ namespace {
 using namespace windowtest;
 
 // SDL's numbers for the pad's parts.
-constexpr int buttonA = 0, buttonBack = 4, buttonStart = 6, axisLeftX = 0;
+constexpr int buttonA = 0, buttonB = 1, buttonBack = 4, buttonStart = 6, dpadUp = 11, dpadDown = 12, dpadLeft = 13,
+              dpadRight = 14, axisLeftX = 0;
+
+// The menu over the picture darkens the middle of the window: its panel is nearly black where
+// the valley at this hour is lit ground and trees.
+bool menuShown(const Picture& p) {
+    int dark = 0, all = 0;
+    for (int y = areaHeight / 2 - 80; y < areaHeight / 2 + 80; y += 4)
+        for (int x = areaWidth / 2 - 70; x < areaWidth / 2 + 70; x += 4, ++all) dark += p.at(x, y).luminance() < 40;
+    return dark * 10 > all * 6;
+}
 
 class PadWindowTest : public WindowTest {
 protected:
@@ -54,7 +64,7 @@ protected:
     int pipe_ = -1;
 };
 
-TEST_F(PadWindowTest, APadNamesItsButtonOpensAndClosesTheSheetGoesFullScreenAndWalks) {
+TEST_F(PadWindowTest, APadNamesItsButtonOpensAndClosesTheMenuGoesFullScreenAndWalks) {
     launchWithPad();
     focus();
     // The prompt "[E] Warm yourself" hangs under the hearth; A uses the hearth and the prompt
@@ -67,10 +77,14 @@ TEST_F(PadWindowTest, APadNamesItsButtonOpensAndClosesTheSheetGoesFullScreenAndW
     const Picture named = shotWhere([&](const Picture& p) { return changedText(keys, p, x0, y0, x1, y1) > 8; });
     EXPECT_GT(changedText(keys, named, x0, y0, x1, y1), 8) << "the prompt still names the key";
 
+    // Start opens the menu over the picture, inside the window; B closes it.
+    ASSERT_FALSE(menuShown(named));
     tap(buttonStart);
-    EXPECT_TRUE(eventually([this] { return visibleWindows() == 2; })) << "no controls sheet";
-    tap(buttonA);
-    EXPECT_TRUE(eventually([this] { return visibleWindows() == 1; })) << "the sheet stayed";
+    const Picture menu = shotWhere([](const Picture& p) { return menuShown(p); });
+    EXPECT_TRUE(menuShown(menu)) << "no menu";
+    EXPECT_EQ(visibleWindows(), 1) << "the menu opened a window of its own";
+    tap(buttonB);
+    EXPECT_FALSE(menuShown(shotWhere([](const Picture& p) { return !menuShown(p); }))) << "the menu stayed";
 
     tap(buttonBack);
     EXPECT_TRUE(eventually([this] { return size() == std::pair<int, int>{1920, 1200}; }));
@@ -128,22 +142,53 @@ TEST_F(PadWindowTest, AFloodOfPressesNeverHoldsTheWindow) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s) << "Ctrl+Q waited for the flood's backlog";
 }
 
-// Esc closes the controls sheet as its button does; the sheet comes back on the next Start,
-// and the menus open cleanly after it.
+// Esc closes the controls sheet as its button does, and Start does too; the sheet comes back
+// from the Help menu, and the menus open cleanly after it.
 TEST_F(PadWindowTest, EscClosesTheControlsSheetAndTheMenusStillOpenCleanly) {
     launchWithPad();
     focus();
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        tap(buttonStart);
+        // Help, the last menu title, is one left of the first.
+        ASSERT_TRUE(openMenu(0)) << "no Pellmoor menu";
+        ASSERT_TRUE(openNext("Left")) << "no Help menu";
+        pressOnEntry(0);
         ASSERT_TRUE(eventually([this] { return visibleWindows() == 2; })) << "no controls sheet";
-        xdo("key Escape");
-        ASSERT_TRUE(eventually([this] { return visibleWindows() == 1; })) << "Esc left the sheet open";
+        if (round < 2) {
+            xdo("key Escape");
+        } else {
+            tap(buttonStart);
+        }
+        ASSERT_TRUE(eventually([this] { return visibleWindows() == 1; })) << "the sheet stayed open";
     }
     ASSERT_TRUE(openMenu(0)) << "no Pellmoor menu";
     xdo("key Escape");
     const std::string errors = readFile(home_ / "stderr.txt");
     EXPECT_EQ(errors.find("CRITICAL"), std::string::npos) << errors;
+}
+
+// Everything from the pad alone: the menu changes the language and sets the music to half,
+// each stored the moment it changes, and quits the game.
+TEST_F(PadWindowTest, ThePadAloneChangesTheLanguageSetsTheMusicAndQuits) {
+    launchWithPad();
+    focus();
+    shotWhere([](const Picture& p) { return whitePixels(p, 360, 420, 600, 455) > 60; });
+    tap(buttonStart);
+    ASSERT_TRUE(menuShown(shotWhere([](const Picture& p) { return menuShown(p); }))) << "no menu";
+    // Resume, Language: right to the next language. Mute, Music: left twice, from 100 % to 50 %.
+    for (int button : {dpadDown, dpadRight, dpadDown, dpadDown, dpadLeft, dpadLeft}) tap(button);
+    const fs::path settings = home_ / "config" / "pellmoor" / "settings.ini";
+    const auto stored = [&] {
+        const std::string text = readFile(settings);
+        return text.find("pellmoorLanguage=uk") != std::string::npos &&
+               text.find("pellmoorMusicVolume=50") != std::string::npos;
+    };
+    EXPECT_TRUE(eventually(stored, 30s)) << readFile(settings);
+    // Up from Music round the top to Quit, the last entry.
+    for (int i = 0; i < 4; ++i) tap(dpadUp);
+    tap(buttonA);
+    EXPECT_EQ(exitStatus(30s), 0) << readFile(home_ / "stderr.txt");
+    EXPECT_TRUE(stored()) << readFile(settings);
 }
 
 TEST_F(PadWindowTest, WithoutTheControllerLayerOneLineSaysSoAndTheKeysStillWalk) {
