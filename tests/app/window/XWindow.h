@@ -103,6 +103,18 @@ inline int statusLineEnd(const Picture& p) {
     return end;
 }
 
+// The menu over the picture darkens the middle of the window: its panel is nearly black where
+// the valley by day is lit ground and trees.
+inline bool menuShown(const Picture& p) {
+    const Image& whole = p.image;
+    int dark = 0, all = 0;
+    for (int y = whole.height / 2 - 80; y < whole.height / 2 + 80; y += 4)
+        for (int x = whole.width / 2 - 70; x < whole.width / 2 + 70; x += 4, ++all) {
+            dark += whole.at(x, y).luminance() < 40;
+        }
+    return dark * 10 > all * 6;
+}
+
 inline double meanLuminance(const Picture& p, int x0, int y0, int x1, int y1) {
     double sum = 0;
     for (int y = y0; y < y1; ++y)

@@ -267,6 +267,24 @@ TEST_F(ComfortsTest, FullScreenHidesTheMenuBarAndEscLeavesIt) {
     EXPECT_FALSE(exitStatus(0ms).has_value());
 }
 
+// In full screen, where the menu bar hides, F10 lays the menu over the picture; Esc closes it
+// and only the next Esc leaves full screen.
+TEST_F(ComfortsTest, InFullScreenF10OpensTheMenuOverThePictureAndEscClosesIt) {
+    launch({"--fullscreen"});
+    focus();
+    ASSERT_TRUE(eventually([&] { return size() == std::pair{1920, 1200}; })) << "not full screen";
+    const Picture before = shotWhere([](const Picture& p) { return p.image.height == 1200 && showsAScene(p); });
+    ASSERT_FALSE(menuShown(before));
+    xdo("key F10");
+    EXPECT_TRUE(menuShown(shotWhere([](const Picture& p) { return menuShown(p); }))) << "F10 opened no menu";
+    EXPECT_EQ(visibleWindows(), 1) << "the menu opened a window of its own";
+    xdo("key Escape");
+    EXPECT_FALSE(menuShown(shotWhere([](const Picture& p) { return !menuShown(p); }))) << "Esc left the menu open";
+    EXPECT_EQ(size(), (std::pair{1920, 1200})) << "the Esc that closed the menu left full screen";
+    xdo("key Escape");
+    EXPECT_TRUE(eventually([&] { return size().first < 1920; })) << "the next Esc did not leave full screen";
+}
+
 // Launchers on handhelds start the game full screen; F11 then leaves it as usual.
 TEST_F(ComfortsTest, TheFullscreenFlagOpensTheWindowFullScreen) {
     launch({"--fullscreen"});

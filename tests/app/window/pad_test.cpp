@@ -19,15 +19,6 @@ using namespace windowtest;
 constexpr int buttonA = 0, buttonB = 1, buttonBack = 4, buttonStart = 6, dpadUp = 11, dpadDown = 12, dpadLeft = 13,
               dpadRight = 14, axisLeftX = 0;
 
-// The menu over the picture darkens the middle of the window: its panel is nearly black where
-// the valley at this hour is lit ground and trees.
-bool menuShown(const Picture& p) {
-    int dark = 0, all = 0;
-    for (int y = areaHeight / 2 - 80; y < areaHeight / 2 + 80; y += 4)
-        for (int x = areaWidth / 2 - 70; x < areaWidth / 2 + 70; x += 4, ++all) dark += p.at(x, y).luminance() < 40;
-    return dark * 10 > all * 6;
-}
-
 class PadWindowTest : public WindowTest {
 protected:
     // The game with the pad library loaded, and these settings for it.
