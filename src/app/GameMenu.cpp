@@ -12,9 +12,6 @@ namespace pellmoor {
 namespace {
 
 using enum MenuEntry;
-constexpr std::array valleyEntries{resume,       language,   mute,       musicVolume, effectsVolume, pixelPerfect,
-                                   figureSilhouette, fullScreen, screenshot, controls, continueWalk, quit};
-constexpr std::array artistEntries{fullScreen, screenshot, controls, quit};
 
 // How far a stick leans before it moves the cursor.
 constexpr float stickStep = 0.5f;
@@ -34,9 +31,9 @@ int louderOrSilent(int percent) {
 
 GameMenu::GameMenu(GameView view) {
     if (view == GameView::valley) {
-        entries_ = valleyEntries;
+        entries_ = valleyMenu;
     } else {
-        entries_ = artistEntries;
+        entries_ = artistMenu;
     }
 }
 

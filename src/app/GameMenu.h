@@ -29,8 +29,7 @@ struct MenuLine {
 
 class GameMenu {
 public:
-    // The valley's menu holds every entry; the artist views', whose window has no choices to
-    // make, only full screen, the screenshot, the controls and quitting.
+    // The valley's menu, or an artist view's.
     explicit GameMenu(GameView view);
 
     bool open() const { return open_; }

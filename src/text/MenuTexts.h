@@ -1,5 +1,6 @@
 #pragma once
 // The words of the menu laid over the picture, for a player with only a pad at hand.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,15 @@ enum class MenuEntry {
     resume, language, mute, musicVolume, effectsVolume, pixelPerfect, figureSilhouette,
     fullScreen, screenshot, controls, continueWalk, quit
 };
+
+// The valley's menu holds every entry, Quit always last; the artist views', whose window has
+// no choices to make, only full screen, the screenshot, the controls and quitting.
+inline constexpr std::array valleyMenu{
+    MenuEntry::resume,     MenuEntry::language,   MenuEntry::mute,     MenuEntry::musicVolume,
+    MenuEntry::effectsVolume, MenuEntry::pixelPerfect, MenuEntry::figureSilhouette, MenuEntry::fullScreen,
+    MenuEntry::screenshot, MenuEntry::controls,   MenuEntry::continueWalk, MenuEntry::quit};
+inline constexpr std::array artistMenu{MenuEntry::fullScreen, MenuEntry::screenshot, MenuEntry::controls,
+                                       MenuEntry::quit};
 
 // The entry's title, in the menu bar's own words where it has them.
 std::string menuEntryTitle(MenuEntry entry, PellmoorLanguage language);

@@ -7,6 +7,7 @@
 
 #include "Cursor.h"
 #include "XWindow.h"
+#include "text/MenuTexts.h"
 
 namespace pellmoor {
 namespace {
@@ -267,17 +268,36 @@ TEST_F(ComfortsTest, FullScreenHidesTheMenuBarAndEscLeavesIt) {
     EXPECT_FALSE(exitStatus(0ms).has_value());
 }
 
-// In full screen, where the menu bar hides, F10 lays the menu over the picture; Esc closes it
-// and only the next Esc leaves full screen.
+// In full screen, where the menu bar hides, F10 lays the menu over the picture. Its Screenshot
+// closes it and saves the picture without it; Esc closes it, and only the next Esc leaves full
+// screen.
 TEST_F(ComfortsTest, InFullScreenF10OpensTheMenuOverThePictureAndEscClosesIt) {
+    pointPicturesAtShots();
     launch({"--fullscreen"});
     focus();
     ASSERT_TRUE(eventually([&] { return size() == std::pair{1920, 1200}; })) << "not full screen";
-    const Picture before = shotWhere([](const Picture& p) { return p.image.height == 1200 && showsAScene(p); });
+    // The valley does not fill a screen this large: much of it is the backdrop.
+    const auto scene = [](const Picture& p) { return p.image.height == 1200 && showsAScene(p, false); };
+    const Picture before = shotWhere(scene);
+    ASSERT_TRUE(scene(before));
     ASSERT_FALSE(menuShown(before));
     xdo("key F10");
     EXPECT_TRUE(menuShown(shotWhere([](const Picture& p) { return menuShown(p); }))) << "F10 opened no menu";
     EXPECT_EQ(visibleWindows(), 1) << "the menu opened a window of its own";
+
+    const auto at = std::find(valleyMenu.begin(), valleyMenu.end(), MenuEntry::screenshot) - valleyMenu.begin();
+    std::string keys = "key --delay 50";
+    for (int i = 0; i < at; ++i) keys += " Down";
+    xdo(keys + " Return");
+    ASSERT_TRUE(eventually([&] { return filesIn(shots()).size() == 1; })) << readFile(home_ / "stderr.txt");
+    const auto saved = readPng(*filesIn(shots()).begin());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(scene(Picture{*saved, 0})) << saved->width << "x" << saved->height;
+    EXPECT_FALSE(menuShown(Picture{*saved, 0})) << "the screenshot shows the menu";
+    EXPECT_FALSE(menuShown(shotWhere([](const Picture& p) { return !menuShown(p); }))) << "the menu stayed";
+
+    xdo("key F10");
+    ASSERT_TRUE(menuShown(shotWhere([](const Picture& p) { return menuShown(p); }))) << "F10 opened no menu";
     xdo("key Escape");
     EXPECT_FALSE(menuShown(shotWhere([](const Picture& p) { return !menuShown(p); }))) << "Esc left the menu open";
     EXPECT_EQ(size(), (std::pair{1920, 1200})) << "the Esc that closed the menu left full screen";
