@@ -96,7 +96,7 @@ bool MenuBar::open() const {
 void MenuBar::follow(const Choices& choices) {
     const auto mark = [this](const char* name, const Glib::VariantBase& state) {
         auto action = std::dynamic_pointer_cast<Gio::SimpleAction>(window_.lookup_action(name));
-        if (action && !action->get_state_variant().equal(state)) action->change_state(state);
+        if (action && !action->get_state_variant().equal(state)) action->change_state_variant(state);
     };
     mark("pixelperfect", Glib::Variant<bool>::create(choices.pixelPerfect));
     mark("silhouette", Glib::Variant<bool>::create(choices.figureSilhouette));

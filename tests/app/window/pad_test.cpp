@@ -180,6 +180,9 @@ TEST_F(PadWindowTest, ThePadAloneChangesTheLanguageSetsTheMusicAndQuits) {
     tap(buttonA);
     EXPECT_EQ(exitStatus(30s), 0) << readFile(home_ / "stderr.txt");
     EXPECT_TRUE(stored()) << readFile(settings);
+    // The menu bar took over each choice quietly.
+    const std::string errors = readFile(home_ / "stderr.txt");
+    EXPECT_EQ(errors.find("CRITICAL"), std::string::npos) << errors;
 }
 
 TEST_F(PadWindowTest, WithoutTheControllerLayerOneLineSaysSoAndTheKeysStillWalk) {
