@@ -33,13 +33,6 @@ size_t indexOf(const Game& game, MenuEntry entry) {
 }
 
 struct MenuInPlay : GameOnClock {
-    void frames(Game& game, int n) {
-        for (int i = 0; i < n; ++i) {
-            seconds += 1.0 / 60;
-            game.update(1080, 612);
-        }
-    }
-    Game onOpenGround() { return makeAt({.position = centre(openGround(3))}); }
     // Presses and lets go of a pad's button.
     WindowCommand tap(Game& game, PadButton button, int32_t pad = firstPad) {
         const WindowCommand command = game.pad(press(button, pad));
@@ -53,14 +46,14 @@ TEST_F(MenuInPlay, WhileItIsOpenNothingReachesTheValleyAndItsClockRunsOn) {
     // Walking by key and stick at once, then the menu opens.
     game.press(down(KEY_D), false, false);
     game.pad(stick(0, 1));
-    frames(game, 20);
+    walk(game, 20);
     const float2 walked = game.valley()->world().position;
     ASSERT_NE(walked, centre(openGround(3)));
     tap(game, PadButton::start);
     ASSERT_TRUE(game.menu().open());
 
     const int64_t minute = game.valley()->world().minute;
-    frames(game, 60 * 3);
+    walk(game, 60 * 3);
     EXPECT_EQ(game.valley()->world().position, walked) << "the held key or the stick walked under the menu";
     EXPECT_EQ(game.valley()->world().minute, minute + 3) << "the clock stopped under the menu";
 
@@ -75,7 +68,7 @@ TEST_F(MenuInPlay, WhileItIsOpenNothingReachesTheValleyAndItsClockRunsOn) {
     game.mouse(there, viewport, 1, MousePhase::leftDown);
     game.mouse(there, viewport, 1, MousePhase::leftUp);
     EXPECT_EQ(game.pointsAtObject(there, viewport), std::nullopt);
-    frames(game, 60);
+    walk(game, 60);
     EXPECT_EQ(game.valley()->world().position, walked);
     EXPECT_EQ(game.valley()->world().minute, minute + 4);
     EXPECT_TRUE(game.valley()->route().empty());
@@ -83,11 +76,11 @@ TEST_F(MenuInPlay, WhileItIsOpenNothingReachesTheValleyAndItsClockRunsOn) {
     // Closed again, nothing held before it walks on by itself; a new press walks.
     tap(game, PadButton::start);
     ASSERT_FALSE(game.menu().open());
-    frames(game, 20);
+    walk(game, 20);
     EXPECT_EQ(game.valley()->world().position, walked);
     game.input({.code = KEY_D, .down = false});
     game.press(down(KEY_D), false, false);
-    frames(game, 20);
+    walk(game, 20);
     EXPECT_NE(game.valley()->world().position, walked);
 }
 

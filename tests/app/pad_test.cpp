@@ -32,15 +32,6 @@ PadEvent release(PadButton button, int32_t pad = firstPad) {
 PadEvent unplugged(int32_t pad) { return {.kind = PadEvent::Kind::removed, .pad = pad}; }
 
 struct PadFixture : GameOnClock {
-    // n frames of the game, 60 a second.
-    void walk(Game& game, int n) {
-        for (int i = 0; i < n; ++i) {
-            seconds += 1.0 / 60;
-            game.update(1080, 612);
-        }
-    }
-    // The game with the player on open ground, away from every object and wall.
-    Game onOpenGround() { return makeAt({.position = centre(openGround(3))}); }
     // Where n frames take the player from open ground with the given keys held.
     float2 keyWalk(std::vector<uint16_t> codes, bool shift, int frames) {
         Game game = onOpenGround();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "support/Ground.h"
 #include "support/Speaking.h"
 
 namespace pellmoor {
@@ -16,6 +17,15 @@ struct GameOnClock : testing::Test {
     }
     Game makeAt(ValleyStart start) {
         return Game(start, [this] { return seconds; }, speaking(PellmoorLanguage::english), ShortcutLabels::fallback());
+    }
+    // The game with the player on open ground, away from every object and wall.
+    Game onOpenGround() { return makeAt({.position = centre(openGround(3))}); }
+    // n frames of the game, 60 a second.
+    void walk(Game& game, int n) {
+        for (int i = 0; i < n; ++i) {
+            seconds += 1.0 / 60;
+            game.update(1080, 612);
+        }
     }
 };
 
