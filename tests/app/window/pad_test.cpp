@@ -126,6 +126,8 @@ TEST_F(PadWindowTest, AFloodOfPressesNeverHoldsTheWindow) {
     // over it.
     EXPECT_TRUE(eventually([this] { return size().first == areaWidth; }));
     EXPECT_LE(visibleWindows(), 2);
+    // The flood chose nothing that ends the game: the menu it opened and closed was left alone.
+    ASSERT_FALSE(exitStatus(0ms).has_value()) << readFile(home_ / "stderr.txt");
     // Ctrl+Q quits from the sheet as from the window, whichever has the focus now.
     const auto started = std::chrono::steady_clock::now();
     xdo("key ctrl+q");
