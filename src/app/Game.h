@@ -122,6 +122,11 @@ public:
     void setPadFocus(bool focus) { padFocus_ = focus; }
     // The controls sheet is up: a pad's A or B closes it and nothing else reaches the game.
     void setSheetShown(bool shown) { sheetShown_ = shown; }
+    // Whether the window fills its screen, of that size in points: the labels' text grows on a
+    // handheld's (`hudTextScale`).
+    void setFullScreen(bool fullScreen, float screenWidth, float screenHeight) {
+        textScale_ = hudTextScale(screenWidth, screenHeight, fullScreen);
+    }
 
     // The frame's picture, rebuilt in place every frame.
     const Scene& scene() const { return scene_; }
@@ -147,6 +152,7 @@ private:
     std::optional<PadFamily> padNames_;
     bool padFocus_ = true;
     bool sheetShown_ = false;
+    float textScale_ = 1;
     Scene scene_;
     HudTexts texts_;
     HudLayout layout_;
