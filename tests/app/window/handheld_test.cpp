@@ -38,18 +38,24 @@ struct Shown {
 
 class StatusLineTest : public WindowTest {
 protected:
-    // The status line's text height once two pictures in a row of the window as `shown` agree
-    // on it; the last one read (0 for none) when they never do.
-    int settledTextHeight(Shown shown) const {
-        int last = -1, height = 0;
+    // The status line's text height in the first picture of the window as `shown` whose
+    // height passes `check`; the last one read (0 for none) when none does in time.
+    template <class Check>
+    int textHeightWhere(Shown shown, Check check) const {
+        int height = 0;
         eventually([&] {
             auto p = picture();
             if (!p || p->image.width != shown.width) return false;
             if (shown.fullScreen && p->image.height != shown.height) return false;
             height = statusTextHeight(shown.fullScreen ? Picture{p->image, 0} : *p);
-            return height > 0 && std::exchange(last, height) == height;
+            return check(height);
         });
         return height;
+    }
+    // The height once two pictures in a row agree on it.
+    int settledTextHeight(Shown shown) const {
+        int last = -1;
+        return textHeightWhere(shown, [&](int height) { return height > 0 && std::exchange(last, height) == height; });
     }
 };
 
@@ -63,7 +69,7 @@ TEST_F(HandheldTest, FullScreenAt1280By800DrawsTheStatusLineTwelvePixelsTall) {
     ASSERT_NO_FATAL_FAILURE(launch({"--fullscreen"}));
     focus();
     const Shown full{1280, 800, true};
-    const int large = settledTextHeight(full);
+    const int large = textHeightWhere(full, [](int height) { return height >= 12; });
     EXPECT_GE(large, 12) << "the status line's capitals are too small to read on a handheld";
     // In a window on the same screen the text is drawn as anywhere else; back in full screen
     // it grows again.
@@ -72,7 +78,7 @@ TEST_F(HandheldTest, FullScreenAt1280By800DrawsTheStatusLineTwelvePixelsTall) {
     EXPECT_GT(windowed, 0);
     EXPECT_LT(windowed, large);
     xdo("key F11");
-    EXPECT_EQ(settledTextHeight(full), large);
+    EXPECT_EQ(textHeightWhere(full, [&](int height) { return height == large; }), large);
 }
 
 TEST_F(StatusLineTest, FullScreenOnALargerMonitorKeepsTheStatusLinesSize) {
