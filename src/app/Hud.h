@@ -54,8 +54,9 @@ double captionDuration(PellmoorLine line);
 // Opaque until its last second, then fading out linearly.
 float captionAlpha(PellmoorLine line, double started, double now);
 
-// A handheld's screen is small and held at arm's length: full screen on one, the labels' text
-// is drawn this much larger, so that its capital letters stand at least 12 pixels tall.
+// A handheld's screen is small and its pixels fine, so text of the standard size reads tiny
+// there: full screen on one, the labels' text is drawn this much larger, so that its capital
+// letters stand at least 12 pixels tall (13 in the status line's monospace).
 inline constexpr float handheldTextScale = 1.35f;
 // The largest screen, in points, that counts as a handheld's.
 inline constexpr float handheldWidth = 1280, handheldHeight = 800;
