@@ -86,8 +86,10 @@ void ArtistView::compose(Scene& scene) const { scene = previewScene(preview_); }
 
 void ArtistView::updateHUD(HudTexts& texts, const HudNames& names) const { texts.hud = hudText(names.keys); }
 
-void ArtistView::layoutHUD(HudLayout& layout, float width, float, const std::function<float(HudLabel)>&) const {
-    layout.hud = previewHudFrame(width);
+void ArtistView::layoutHUD(HudLayout& layout, float width, float, const std::function<float(HudLabel)>&,
+                           float textScale) const {
+    layout.textScale = textScale;
+    layout.hud = previewHudFrame(width, textScale);
 }
 
 std::string ArtistView::hudText(const ShortcutLabels& keys) const {

@@ -45,7 +45,7 @@ public:
     void updateHUD(HudTexts& texts, const HudNames& names) const;
     // The studies show their one label only.
     void layoutHUD(HudLayout& layout, float width, float height,
-                   const std::function<float(HudLabel)>& measure) const;
+                   const std::function<float(HudLabel)>& measure, float textScale = 1) const;
     // The status line, or the scale study's title, over the keys' line.
     std::string hudText(const ShortcutLabels& keys) const;
 

@@ -129,6 +129,11 @@ public:
     void setPadFocus(bool focus) { padFocus_ = focus; }
     // The controls sheet is up: a pad's A, B or Start closes it and nothing else reaches the game.
     void setSheetShown(bool shown) { sheetShown_ = shown; }
+    // Whether the window fills its screen, of that size in points: the labels' text grows on a
+    // handheld's (`hudTextScale`).
+    void setFullScreen(bool fullScreen, float screenWidth, float screenHeight) {
+        textScale_ = hudTextScale(screenWidth, screenHeight, fullScreen);
+    }
 
     // The menu laid over the picture. While it is open nothing reaches the valley, whose
     // clock runs on.
@@ -166,6 +171,7 @@ private:
     std::optional<PadFamily> padNames_;
     bool padFocus_ = true;
     bool sheetShown_ = false;
+    float textScale_ = 1;
     Scene scene_;
     HudTexts texts_;
     HudLayout layout_;

@@ -9,6 +9,10 @@ namespace pellmoor {
 
 namespace {
 constexpr std::string_view separator = "  ·  ";
+
+Frame magnified(Frame frame, float scale) {
+    return {frame.x * scale, frame.y * scale, frame.width * scale, frame.height * scale};
+}
 }  // namespace
 
 Frame fromTop(Frame frame, float viewHeight) {
@@ -46,24 +50,37 @@ float captionAlpha(PellmoorLine line, double started, double now) {
     return static_cast<float>(std::clamp(started + captionDuration(line) - now, 0.0, 1.0));
 }
 
-Frame hudFrame(float width, float height) {
-    return {20, height - 38, std::max(width - 40, 0.0f), 20};
+float hudTextScale(float screenWidth, float screenHeight, bool fullScreen) {
+    const bool handheld = screenWidth <= handheldWidth && screenHeight <= handheldHeight;
+    return fullScreen && handheld ? handheldTextScale : 1.0f;
 }
 
-Frame captionFrame(float width, float contentWidth) {
-    const float cw = std::min(std::max(contentWidth + 30, 280.0f), std::max(width - 40, 0.0f));
-    return {(width - cw) / 2, 24, cw, 42};
+Frame hudFrame(float width, float height, float textScale) {
+    const float w = width / textScale, h = height / textScale;
+    return magnified({20, h - 38, std::max(w - 40, 0.0f), 20}, textScale);
 }
 
-Frame promptFrame(float width, float height, float2 anchor, float contentWidth) {
-    const float pw = std::min(contentWidth + 24, width - 16);
+Frame captionFrame(float width, float contentWidth, float textScale) {
+    const float w = width / textScale;
+    const float cw = std::min(std::max(contentWidth + 30, 280.0f), std::max(w - 40, 0.0f));
+    return magnified({(w - cw) / 2, 24, cw, 42}, textScale);
+}
+
+Frame promptFrame(float width, float height, float2 anchor, float contentWidth, float textScale) {
+    const float w = width / textScale, h = height / textScale;
+    const float2 a = anchor * (1 / textScale);
+    const float pw = std::min(contentWidth + 24, w - 16);
     const float half = pw / 2;
-    const float centerX = std::max(std::min(anchor.x, width - half - 8), 8 + half);
-    const float y = std::max(std::min(height - anchor.y - 36, height - 65), 72.0f);
-    return {centerX - half, y, pw, 22};
+    const float centerX = std::max(std::min(a.x, w - half - 8), 8 + half);
+    const float y = std::max(std::min(h - a.y - 36, h - 65), 72.0f);
+    return magnified({centerX - half, y, pw, 22}, textScale);
 }
 
-Frame previewHudFrame(float width) { return {22, 12, width - 44, 61}; }
+float noticeTop(float textScale) { return 48 * textScale; }
+
+Frame previewHudFrame(float width, float textScale) {
+    return magnified({22, 12, width / textScale - 44, 61}, textScale);
+}
 
 MenuTitles menuTitles(PellmoorLanguage language) {
     auto w = [language](InterfaceWord which) { return std::string(word(which, language)); };

@@ -34,6 +34,8 @@ struct HudLayout {
     float captionAlpha = 1;
     // None while no object is in reach: the prompt is hidden.
     std::optional<Frame> actionPrompt;
+    // How much larger than standard the labels' text is drawn, `hudTextScale`.
+    float textScale = 1;
 };
 
 // The labels whose width follows their text.
@@ -52,14 +54,29 @@ double captionDuration(PellmoorLine line);
 // Opaque until its last second, then fading out linearly.
 float captionAlpha(PellmoorLine line, double started, double now);
 
-Frame hudFrame(float width, float height);
-Frame captionFrame(float width, float contentWidth);
+// A handheld's screen is small and its pixels fine, so text of the standard size reads tiny
+// there: full screen on one, the labels' text is drawn this much larger, so that its capital
+// letters stand at least 12 pixels tall (13 in the status line's monospace).
+inline constexpr float handheldTextScale = 1.35f;
+// The largest screen, in points, that counts as a handheld's.
+inline constexpr float handheldWidth = 1280, handheldHeight = 800;
+// How much larger than standard the labels' text is in a window on a screen of that size:
+// full screen on a handheld's, `handheldTextScale`; else (or on a larger screen) 1.
+float hudTextScale(float screenWidth, float screenHeight, bool fullScreen);
+
+// The frames below are laid out for text `textScale` times the standard size: margins, offsets
+// and heights grow with it, as if the view were that much smaller and then magnified. Content
+// widths are measured at the standard size.
+Frame hudFrame(float width, float height, float textScale = 1);
+Frame captionFrame(float width, float contentWidth, float textScale = 1);
 // Under the object's ground point `anchor` (points from the top left), kept off the side
 // edges, below the status line and above the caption band.
-Frame promptFrame(float width, float height, float2 anchor, float contentWidth);
+Frame promptFrame(float width, float height, float2 anchor, float contentWidth, float textScale = 1);
+// How far below the view's top edge the short notice hangs, clear of the status line.
+float noticeTop(float textScale);
 
 // The block of text at the bottom of the two artist views.
-Frame previewHudFrame(float width);
+Frame previewHudFrame(float width, float textScale = 1);
 // The scale study's line above its keys.
 inline constexpr std::string_view scaleStudyTitle = "Scale study  ·  27 px person  /  100 px pine  /  9 px hare";
 

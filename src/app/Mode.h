@@ -69,7 +69,7 @@ concept GameMode = requires(M& mode, const M& shown, const KeyEvent& key, const 
     mode.focusLost();
     { mode.update(size, size, pads, follow) } -> std::same_as<bool>;
     shown.updateHUD(texts, names);
-    shown.layoutHUD(layout, size, size, measure);
+    shown.layoutHUD(layout, size, size, measure, size);
     shown.compose(scene);
     { shown.window() } -> std::same_as<WindowNeeds>;
 };

@@ -255,10 +255,11 @@ void Valley::updateHUD(HudTexts& texts, const HudNames& names) const {
 }
 
 void Valley::layoutHUD(HudLayout& layout, float width, float height,
-                       const std::function<float(HudLabel)>& measure) const {
-    layout.hud = hudFrame(width, height);
+                       const std::function<float(HudLabel)>& measure, float textScale) const {
+    layout.textScale = textScale;
+    layout.hud = hudFrame(width, height, textScale);
     const auto widthOf = [&measure](HudLabel label) { return measure ? measure(label) : 0.0f; };
-    layout.caption = captionFrame(width, widthOf(HudLabel::caption));
+    layout.caption = captionFrame(width, widthOf(HudLabel::caption), textScale);
     layout.captionAlpha = captionAlpha(state_.message, state_.captionStarted, frameAt_);
     const auto nearby = world().nearbyInteraction();
     if (!nearby) {
@@ -266,7 +267,8 @@ void Valley::layoutHUD(HudLayout& layout, float width, float height,
         return;
     }
     const float2 s = camera_.screen(cellOf(*nearby));
-    layout.actionPrompt = promptFrame(width, height, PellmoorViewport::pointAt(s), widthOf(HudLabel::actionPrompt));
+    layout.actionPrompt =
+        promptFrame(width, height, PellmoorViewport::pointAt(s), widthOf(HudLabel::actionPrompt), textScale);
 }
 
 }  // namespace pellmoor

@@ -69,10 +69,10 @@ public:
     void walk(std::vector<float2> way, std::optional<WorldInteraction> object = std::nullopt);
 
     void updateHUD(HudTexts& texts, const HudNames& names) const;
-    // The labels' places in the last frame's view; `measure` gives a label's natural width
-    // for its current text.
+    // The labels' places in the last frame's view, for text `textScale` times the standard
+    // size; `measure` gives a label's natural width for its current text at the standard size.
     void layoutHUD(HudLayout& layout, float width, float height,
-                   const std::function<float(HudLabel)>& measure) const;
+                   const std::function<float(HudLabel)>& measure, float textScale = 1) const;
     void compose(Scene& scene) const;
 
     const GameState& state() const { return state_; }

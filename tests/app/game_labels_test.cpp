@@ -47,6 +47,37 @@ TEST_F(GameFixture, LayoutPlacesLabelsByTheirMeasuredWidths) {
     EXPECT_EQ(*game.layout().actionPrompt, promptFrame(1080, 612, {3 * s.x, 3 * s.y}, 100));
 }
 
+// Full screen on a handheld's screen the labels grow; on a larger screen, or in a window on
+// the handheld, they keep the standard size.
+TEST_F(GameFixture, FullScreenOnAHandheldLaysTheLabelsOutForLargerText) {
+    const LabelWidth width = [](HudLabel label) { return label == HudLabel::caption ? 700.0f : 100.0f; };
+    const struct {
+        bool fullScreen;
+        float screenWidth, screenHeight;
+        float scale;
+    } cases[] = {
+        {true, 1280, 800, handheldTextScale},
+        {false, 1280, 800, 1},
+        {true, 1920, 1200, 1},
+    };
+    // One game through them in turn: leaving full screen brings the standard size back.
+    Game game = make();
+    game.updateHUD();
+    for (const auto& c : cases) {
+        game.setFullScreen(c.fullScreen, c.screenWidth, c.screenHeight);
+        seconds += 1.0 / 60;
+        game.update(1280, 800, width);
+        SCOPED_TRACE(testing::Message() << c.screenWidth << "x" << c.screenHeight << " " << c.fullScreen);
+        EXPECT_EQ(game.layout().textScale, c.scale);
+        EXPECT_EQ(game.layout().hud, hudFrame(1280, 800, c.scale));
+        EXPECT_EQ(game.layout().caption, captionFrame(1280, 700, c.scale));
+        const float2 s = game.valley()->camera().screen(cellOf(WorldInteraction::hearth));
+        ASSERT_TRUE(game.layout().actionPrompt);
+        EXPECT_EQ(*game.layout().actionPrompt,
+                  promptFrame(1280, 800, PellmoorViewport::pointAt(s), 100, c.scale));
+    }
+}
+
 // Language
 
 // The window's shape follows the mode the game opened in: the valley's window is resizable

@@ -117,6 +117,71 @@ TEST(HudLayoutMaths, FramesTurnToTopLeftOrigin) {
     EXPECT_EQ(previewHudFrame(1080), (Frame{22, 12, 1036, 61}));
 }
 
+struct ScreenCase {
+    float width, height;
+    bool fullScreen;
+    float scale;
+};
+
+TEST(HudTextScale, GrowsOnlyInFullScreenOnAHandheldsScreen) {
+    const float large = handheldTextScale;
+    const ScreenCase cases[] = {
+        {1280, 800, true, large},   {1280, 800, false, 1},  {1280, 720, true, large},
+        {800, 480, true, large},    {800, 480, false, 1},   {1281, 800, true, 1},
+        {1280, 801, true, 1},       {1920, 1200, true, 1},  {1920, 1080, true, 1},
+        {2560, 1600, true, 1},      {800, 1280, true, 1},
+    };
+    for (const ScreenCase& c : cases) {
+        EXPECT_EQ(hudTextScale(c.width, c.height, c.fullScreen), c.scale)
+            << c.width << "x" << c.height << (c.fullScreen ? " full screen" : " windowed");
+    }
+}
+
+void expectNear(Frame actual, Frame expected, const char* name) {
+    EXPECT_NEAR(actual.x, expected.x, 0.01) << name;
+    EXPECT_NEAR(actual.y, expected.y, 0.01) << name;
+    EXPECT_NEAR(actual.width, expected.width, 0.01) << name;
+    EXPECT_NEAR(actual.height, expected.height, 0.01) << name;
+}
+
+// Larger text takes larger frames: heights, margins, offsets and the caption's least width
+// grow with it, and content widths measured at the standard size grow too.
+TEST(HudLayoutMaths, LargerTextGrowsTheFramesWithIt) {
+    const float s = handheldTextScale;
+    expectNear(hudFrame(1280, 800, s), {20 * s, 800 - 38 * s, 1280 - 40 * s, 20 * s}, "status line");
+    expectNear(captionFrame(1280, 50, s), {640 - 140 * s, 24 * s, 280 * s, 42 * s}, "short caption");
+    expectNear(captionFrame(1280, 400, s), {640 - 215 * s, 24 * s, 430 * s, 42 * s}, "caption");
+    expectNear(captionFrame(1280, 2000, s), {20 * s, 24 * s, 1280 - 40 * s, 42 * s}, "long caption");
+    expectNear(promptFrame(1280, 800, {640, 300}, 100, s), {640 - 62 * s, 500 - 36 * s, 124 * s, 22 * s},
+               "prompt");
+    expectNear(promptFrame(1280, 800, {1275, 300}, 100, s), {1280 - 132 * s, 500 - 36 * s, 124 * s, 22 * s},
+               "prompt at the right edge");
+    expectNear(previewHudFrame(1280, s), {22 * s, 12 * s, 1280 - 44 * s, 61 * s}, "artist views");
+}
+
+// Wherever the object stands, the prompt stays inside the view, clear of the status line
+// above and the caption band below, at either size of text.
+TEST(HudLayoutMaths, PromptNeverOverlapsTheStatusLineOrTheCaptionBand) {
+    const float width = 1280, height = 800;
+    for (const float s : {1.0f, handheldTextScale}) {
+        const Frame status = hudFrame(width, height, s);
+        const Frame caption = captionFrame(width, 2000, s);
+        for (float y = -50; y <= height + 50; y += 10) {
+            for (float x = -50; x <= width + 50; x += 30) {
+                const Frame prompt = promptFrame(width, height, {x, y}, 300, s);
+                SCOPED_TRACE(testing::Message() << "scale " << s << " at " << x << "," << y);
+                EXPECT_GE(prompt.x, 0);
+                EXPECT_LE(prompt.x + prompt.width, width);
+                EXPECT_LE(prompt.y + prompt.height, status.y);
+                EXPECT_GE(prompt.y, caption.y + caption.height);
+            }
+        }
+        // The notice hangs below the status line.
+        const Frame statusFromTop = fromTop(status, height);
+        EXPECT_GT(noticeTop(s), statusFromTop.y + statusFromTop.height) << s;
+    }
+}
+
 TEST(HudMenus, TitlesFollowTheLanguage) {
     const MenuTitles en = menuTitles(PellmoorLanguage::english);
     EXPECT_EQ(en.quit, "Quit Pellmoor");

@@ -100,6 +100,11 @@ void GameWindow::watchFullScreen() {
     // Full screen shows the picture alone.
     property_fullscreened().signal_changed().connect([this] {
         menus_.widget().set_visible(!is_fullscreen());
+        // The screen's own size, not the window's: the window may not have grown to it yet.
+        Gdk::Rectangle screen;
+        const auto monitor = get_display()->get_monitor_at_surface(get_surface());
+        if (monitor) monitor->get_geometry(screen);
+        game_.setFullScreen(is_fullscreen() && monitor, screen.get_width(), screen.get_height());
         const std::optional<bool> next = fullScreen_.shown(is_fullscreen(), uptimeSeconds());
         if (!next) return;
         // The window says so before it has drawn itself in that state; a compositor asked

@@ -66,7 +66,7 @@ void HudOverlay::build(const Glib::RefPtr<Gdk::Display>& display) {
     style(notice_, {"pellmoor-boxed", "pellmoor-notice"});
     notice_.set_halign(Gtk::Align::CENTER);
     notice_.set_valign(Gtk::Align::START);
-    notice_.set_margin_top(48);
+    scaleText(textScale_);
     notice_.set_ellipsize(Pango::EllipsizeMode::MIDDLE);
     notice_.set_visible(false);
     if (!needs_.worldLabels) {
@@ -115,6 +115,7 @@ void HudOverlay::syncTexts() {
 }
 
 float HudOverlay::textWidth(Gtk::Label& label) const {
+    // Without the label's attributes: at the standard size, whatever the scale.
     auto layout = label.create_pango_layout(label.get_text());
     int width = 0, height = 0;
     layout->get_pixel_size(width, height);
@@ -131,9 +132,21 @@ void HudOverlay::place(Gtk::Label& label, Frame frame, float viewHeight) {
                            static_cast<int>(std::lround(top.height)));
 }
 
+void HudOverlay::scaleText(float scale) {
+    textScale_ = scale;
+    Pango::AttrList larger;
+    if (scale != 1) {
+        auto attribute = Pango::Attribute::create_attr_scale(scale);
+        larger.insert(attribute);
+    }
+    for (Gtk::Label* label : {&hud_, &caption_, &actionPrompt_, &notice_}) label->set_attributes(larger);
+    notice_.set_margin_top(static_cast<int>(std::lround(noticeTop(scale))));
+}
+
 void HudOverlay::applyLayout(float height) {
     syncTexts();
     const HudLayout& layout = game_.layout();
+    if (layout.textScale != textScale_) scaleText(layout.textScale);
     place(hud_, layout.hud, height);
     place(caption_, layout.caption, height);
     if (caption_.get_opacity() != layout.captionAlpha) caption_.set_opacity(layout.captionAlpha);

@@ -19,7 +19,7 @@ public:
 
     // Shows the game's newest texts, measured once per new text.
     void syncTexts();
-    // A label's natural width for its current text, as the game places it.
+    // A label's natural width for its current text at the standard size, as the game places it.
     float width(HudLabel label);
     // Places the labels as the game's layout says, in a view `height` points high.
     void applyLayout(float height);
@@ -32,6 +32,8 @@ private:
     void build(const Glib::RefPtr<Gdk::Display>& display);
     float textWidth(Gtk::Label& label) const;
     void place(Gtk::Label& label, Frame frame, float viewHeight);
+    // Draws the labels' text `scale` times the standard size.
+    void scaleText(float scale);
 
     const Game& game_;
     const WindowNeeds needs_;
@@ -44,6 +46,7 @@ private:
     bool textsShown_ = false;
     float captionWidth_ = 0;
     float promptWidth_ = 0;
+    float textScale_ = 1;
 };
 
 }  // namespace pellmoor

@@ -1,0 +1,94 @@
+// The labels on a handheld's screen: full screen at 1280 × 800 their text is drawn larger, so
+// that capital letters stand at least 12 pixels tall; in a window, and full screen on a larger
+// monitor, it keeps the standard size.
+#include <cmath>
+#include <utility>
+
+#include "XWindow.h"
+#include "app/Hud.h"
+
+namespace pellmoor {
+namespace {
+
+using namespace windowtest;
+
+// How many pixels tall the white text of the status line stands: from its first row holding
+// white to its last. The line's letters are capitals, digits and letters without descenders,
+// so this is the height of its capitals. Searched from the top down to the foot of the line's
+// larger frame, over the left half, where the line's text lies at either size.
+int statusTextHeight(const Picture& p) {
+    const auto viewWidth = static_cast<float>(p.width()), viewHeight = static_cast<float>(p.height());
+    const Frame larger = fromTop(hudFrame(viewWidth, viewHeight, handheldTextScale), viewHeight);
+    const int foot = std::min(p.height(), static_cast<int>(std::ceil(larger.y + larger.height)));
+    int first = -1, last = -1;
+    for (int y = 0; y < foot; ++y) {
+        if (whitePixels(p, 0, y, p.width() / 2, y + 1) == 0) continue;
+        if (first < 0) first = y;
+        last = y;
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// What the window shows: the screen, `width` x `height`, in full screen, else the picture
+// below the menu bar.
+struct Shown {
+    int width, height;
+    bool fullScreen;
+};
+
+class StatusLineTest : public WindowTest {
+protected:
+    // The status line's text height in the first picture of the window as `shown` whose
+    // height passes `check`; the last one read (0 for none) when none does in time.
+    template <class Check>
+    int textHeightWhere(Shown shown, Check check) const {
+        int height = 0;
+        eventually([&] {
+            auto p = picture();
+            if (!p || p->image.width != shown.width) return false;
+            if (shown.fullScreen && p->image.height != shown.height) return false;
+            height = statusTextHeight(shown.fullScreen ? Picture{p->image, 0} : *p);
+            return check(height);
+        });
+        return height;
+    }
+    // The height once two pictures in a row agree on it.
+    int settledTextHeight(Shown shown) const {
+        int last = -1;
+        return textHeightWhere(shown, [&](int height) { return height > 0 && std::exchange(last, height) == height; });
+    }
+};
+
+// A handheld's screen.
+class HandheldTest : public StatusLineTest {
+public:
+    static void SetUpTestSuite() { startServer("1280x800x24"); }
+};
+
+TEST_F(HandheldTest, FullScreenAt1280By800DrawsTheStatusLineTwelvePixelsTall) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--fullscreen"}));
+    focus();
+    const Shown full{1280, 800, true};
+    const int large = textHeightWhere(full, [](int height) { return height >= 12; });
+    EXPECT_GE(large, 12) << "the status line's capitals are too small to read on a handheld";
+    // In a window on the same screen the text is drawn as anywhere else; back in full screen
+    // it grows again.
+    xdo("key F11");
+    const int windowed = settledTextHeight({areaWidth, areaHeight, false});
+    EXPECT_GT(windowed, 0);
+    EXPECT_LT(windowed, large);
+    xdo("key F11");
+    EXPECT_EQ(textHeightWhere(full, [&](int height) { return height == large; }), large);
+}
+
+TEST_F(StatusLineTest, FullScreenOnALargerMonitorKeepsTheStatusLinesSize) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    focus();
+    const int windowed = settledTextHeight({areaWidth, areaHeight, false});
+    ASSERT_GT(windowed, 0);
+    xdo("key F11");
+    EXPECT_EQ(settledTextHeight({1920, 1200, true}), windowed);
+}
+
+}  // namespace
+}  // namespace pellmoor
