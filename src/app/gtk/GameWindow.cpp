@@ -81,6 +81,7 @@ GameWindow::GameWindow(const Glib::RefPtr<Gtk::Application>& application, Game& 
     game_.setPadFocus(false);
     labelWidth_ = [this](HudLabel label) { return hud_.width(label); };
     game_.updateHUD();
+    signal_map().connect(sigc::mem_fun(*this, &GameWindow::followScreen));
     // Counted from when the window shows, so a slow start does not use up the notice's time.
     startNotice_ = signal_map().connect([this] {
         startNotice_.disconnect();
@@ -100,11 +101,7 @@ void GameWindow::watchFullScreen() {
     // Full screen shows the picture alone.
     property_fullscreened().signal_changed().connect([this] {
         menus_.widget().set_visible(!is_fullscreen());
-        // The screen's own size, not the window's: the window may not have grown to it yet.
-        Gdk::Rectangle screen;
-        const auto monitor = get_display()->get_monitor_at_surface(get_surface());
-        if (monitor) monitor->get_geometry(screen);
-        game_.setFullScreen(is_fullscreen() && monitor, screen.get_width(), screen.get_height());
+        followScreen();
         const std::optional<bool> next = fullScreen_.shown(is_fullscreen(), uptimeSeconds());
         if (!next) return;
         // The window says so before it has drawn itself in that state; a compositor asked
@@ -119,6 +116,18 @@ void GameWindow::watchFullScreen() {
                                        }),
                                        this);
     });
+}
+
+void GameWindow::followScreen() {
+    // The screen's own size, not the window's: the window may not have grown to it yet. A
+    // window asked for full screen before it shows has no screen yet; it is asked again as it
+    // shows.
+    const auto surface = get_surface();
+    const auto monitor = surface ? get_display()->get_monitor_at_surface(surface) : nullptr;
+    Gdk::Rectangle screen;
+    if (monitor) monitor->get_geometry(screen);
+    game_.setFullScreen(is_fullscreen() && monitor, static_cast<float>(screen.get_width()),
+                        static_cast<float>(screen.get_height()));
 }
 
 void GameWindow::showControls() {

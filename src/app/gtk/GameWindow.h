@@ -56,6 +56,8 @@ private:
     void askFullScreen(std::optional<bool> fullScreen);
     // Follows the window's full screen as the window system shows it.
     void watchFullScreen();
+    // Tells the game whether the window fills its screen, and that screen's size.
+    void followScreen();
 
     Game& game_;
     DisplayKeys& keys_;

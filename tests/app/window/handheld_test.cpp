@@ -79,6 +79,9 @@ TEST_F(HandheldTest, FullScreenAt1280By800DrawsTheStatusLineTwelvePixelsTall) {
     EXPECT_LT(windowed, large);
     xdo("key F11");
     EXPECT_EQ(textHeightWhere(full, [&](int height) { return height == large; }), large);
+    // Asked for full screen before it had a screen, the window said nothing about it.
+    const std::string errors = readFile(home_ / "stderr.txt");
+    EXPECT_EQ(errors.find("CRITICAL"), std::string::npos) << errors;
 }
 
 TEST_F(StatusLineTest, FullScreenOnALargerMonitorKeepsTheStatusLinesSize) {
