@@ -12,7 +12,7 @@ namespace {
 // small enough that every entry fits the smallest window.
 constexpr const char* styleSheet = R"css(
 .pellmoor-menu-backdrop { background-color: rgba(0, 0, 0, 0.35); }
-.pellmoor-menu { background-color: rgba(14, 16, 22, 0.94); border-radius: 8px; padding: 12px 16px; }
+.pellmoor-menu { background-color: rgb(14, 16, 22); border-radius: 8px; padding: 12px 16px; }
 .pellmoor-menu label { color: white; font-family: sans-serif; font-size: 20px; font-weight: 500; }
 .pellmoor-menu-row { padding: 1px 12px; border-radius: 5px; }
 .pellmoor-menu-row.pellmoor-selected { background-color: rgba(255, 255, 255, 0.22); }
