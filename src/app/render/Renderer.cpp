@@ -36,6 +36,8 @@ constexpr GLuint figureMark = 1;
 constexpr GLuint coverMark = 2;
 // How much of the figure shows through what covers it.
 constexpr GLfloat silhouetteOpacity = 0.5f;
+// The texture unit of the cover's copy.
+constexpr GLint coverUnit = 0;
 
 // Whether the bound draw framebuffer has room for both marks.
 bool canMark() {
@@ -209,6 +211,13 @@ Renderer Renderer::create(std::string_view shaderSource) {
     glBindVertexArray(0);
     Renderer renderer(program, vertexArray, vertexBuffer);
     renderer.clipTransform_ = glGetUniformLocation(program, "clipTransform");
+    renderer.silhouettePass_ = glGetUniformLocation(program, "silhouette");
+    renderer.coverOrigin_ = glGetUniformLocation(program, "coverOrigin");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "cover"), coverUnit);
+    glUniform1f(glGetUniformLocation(program, "silhouetteOpacity"), silhouetteOpacity);
+    glUniform1f(glGetUniformLocation(program, "minimumContrast"), minimumSilhouetteContrast);
+    glUseProgram(0);
     return renderer;
 }
 
@@ -220,6 +229,11 @@ Renderer::Renderer(Renderer&& other) noexcept
       vertexArray_(std::exchange(other.vertexArray_, 0)),
       vertexBuffer_(std::exchange(other.vertexBuffer_, 0)),
       clipTransform_(other.clipTransform_),
+      silhouettePass_(other.silhouettePass_),
+      coverOrigin_(other.coverOrigin_),
+      coverTexture_(std::exchange(other.coverTexture_, 0)),
+      coverWidth_(std::exchange(other.coverWidth_, 0)),
+      coverHeight_(std::exchange(other.coverHeight_, 0)),
       rasterFramebuffer_(std::exchange(other.rasterFramebuffer_, 0)),
       rasterColor_(std::exchange(other.rasterColor_, 0)),
       rasterStencil_(std::exchange(other.rasterStencil_, 0)),
@@ -233,6 +247,11 @@ Renderer& Renderer::operator=(Renderer&& other) noexcept {
         vertexArray_ = std::exchange(other.vertexArray_, 0);
         vertexBuffer_ = std::exchange(other.vertexBuffer_, 0);
         clipTransform_ = other.clipTransform_;
+        silhouettePass_ = other.silhouettePass_;
+        coverOrigin_ = other.coverOrigin_;
+        coverTexture_ = std::exchange(other.coverTexture_, 0);
+        coverWidth_ = std::exchange(other.coverWidth_, 0);
+        coverHeight_ = std::exchange(other.coverHeight_, 0);
         rasterFramebuffer_ = std::exchange(other.rasterFramebuffer_, 0);
         rasterColor_ = std::exchange(other.rasterColor_, 0);
         rasterStencil_ = std::exchange(other.rasterStencil_, 0);
@@ -245,6 +264,11 @@ Renderer& Renderer::operator=(Renderer&& other) noexcept {
 Renderer::~Renderer() { release(); }
 
 void Renderer::release() noexcept {
+    if (coverTexture_ != 0) {
+        glDeleteTextures(1, &coverTexture_);
+        coverTexture_ = 0;
+        coverWidth_ = coverHeight_ = 0;
+    }
     if (rasterFramebuffer_ != 0) {
         glDeleteFramebuffers(1, &rasterFramebuffer_);
         glDeleteRenderbuffers(1, &rasterColor_);
@@ -342,7 +366,8 @@ bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
 }
 
 // The list drawn as usual, with the stencil marking, inside the figure's box, the figure's
-// pixels and what is drawn over them later; then the figure once more where both marks are set.
+// pixels and what is drawn over them later; then the figure once more where both marks are set,
+// its colour worked out by the shader from its own and the cover's.
 // The triangles after the figure that reach its box are sent twice: once for the picture, once,
 // without colour, for the marks.
 void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount, const int (&box)[4],
@@ -371,15 +396,46 @@ void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount, const i
     drawRange(cover.first, cover.count);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
+    copyCover(box);
     glStencilMask(0);
     glStencilFunc(GL_EQUAL, figureMark | coverMark, figureMark | coverMark);
-    // The figure's own colours at a fixed opacity over the cover; the coverage stays.
-    glBlendColor(0, 0, 0, silhouetteOpacity);
-    glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ZERO, GL_ONE);
+    // The shader's colour replaces the cover's; the coverage stays.
+    glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ZERO, GL_ONE);
+    glUniform1i(silhouettePass_, GL_TRUE);
     drawRange(figure.first, figure.count);
+    glUniform1i(silhouettePass_, GL_FALSE);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glStencilMask(~0u);
+}
+
+void Renderer::copyCover(const int (&box)[4]) {
+    glActiveTexture(GL_TEXTURE0 + coverUnit);
+    if (coverTexture_ == 0) {
+        glGenTextures(1, &coverTexture_);
+        glBindTexture(GL_TEXTURE_2D, coverTexture_);
+        // Read texel by texel; without mipmaps the texture needs a filter that uses none.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, coverTexture_);
+    }
+    // The box moves with the player and changes size only with the picture's scale: grown, never
+    // shrunk, the texture is allocated a few times in a game.
+    if (box[2] > coverWidth_ || box[3] > coverHeight_) {
+        coverWidth_ = std::max(coverWidth_, box[2]);
+        coverHeight_ = std::max(coverHeight_, box[3]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, coverWidth_, coverHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+    }
+    // The copy reads the framebuffer being drawn into, whatever else is bound for reading.
+    GLint drawn = 0, read = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, box[0], box[1], box[2], box[3]);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    glUniform2i(coverOrigin_, box[0], box[1]);
 }
 
 std::string loadShaderSource() { return readResource("Shaders.glsl"); }

@@ -17,6 +17,10 @@ class Renderer {
 public:
     // The backdrop where nothing is drawn.
     static constexpr float4 backdrop{0.1f, 0.12f, 0.15f, 1.0f};
+    // The least contrast, as the ratio of the lighter to the darker luminance each plus 0.05,
+    // between a pixel of the silhouette and the cover it shows through: enough for a figure lit
+    // by the night to read in dark needles.
+    static constexpr float minimumSilhouetteContrast = 1.5f;
 
     // Compiles both stages of `shaderSource` (the text of Shaders.glsl) and links them.
     // Throws std::runtime_error whose text carries the driver's info log on a compile or link
@@ -35,7 +39,8 @@ public:
     //
     // A non-empty `silhouette` names the player's figure within the list: where vertices after
     // it cover its pixels, the figure is drawn once more over them, see-through, so the player
-    // never vanishes behind a tree. That needs a stencil buffer in the framebuffer; without one
+    // never vanishes behind a tree, and never fades into a dark cover (see
+    // minimumSilhouetteContrast). That needs a stencil buffer in the framebuffer; without one
     // the frame is drawn as if the span were empty and the answer is false.
     bool draw(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
               VertexSpan silhouette = {});
@@ -53,6 +58,8 @@ private:
                    const float (&clipTransform)[4], VertexSpan silhouette);
     void drawWithSilhouette(VertexSpan figure, size_t vertexCount, const int (&box)[4],
                             VertexSpan cover);
+    // The picture inside `box` as it stands, for the silhouette pass to mix over.
+    void copyCover(const int (&box)[4]);
     // The offscreen raster, remade only when the picture's size changes.
     void useRaster(int width, int height);
 
@@ -60,6 +67,12 @@ private:
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     int clipTransform_ = -1;
+    int silhouettePass_ = -1;
+    int coverOrigin_ = -1;
+    // The cover's copy, grown to the largest box so far.
+    unsigned coverTexture_ = 0;
+    int coverWidth_ = 0;
+    int coverHeight_ = 0;
     unsigned rasterFramebuffer_ = 0;
     unsigned rasterColor_ = 0;
     unsigned rasterStencil_ = 0;
