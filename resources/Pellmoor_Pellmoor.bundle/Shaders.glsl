@@ -49,41 +49,37 @@ float luminance(vec3 linear) { return dot(linear, vec3(0.2126, 0.7152, 0.0722));
 // two dark colours count as close.
 float contrast(float a, float b) { return (max(a, b) + 0.05) / (min(a, b) + 0.05); }
 
-// A point on the way from the silhouette's even mix (s = 0) to `end`, in linear light (s = 1):
-// first towards `via` in the framebuffer's encoding, then on from it in linear light.
-vec3 along(vec3 mixed, vec3 via, vec3 end, float s) {
-    if (s < 0.5) return mix(mixed, via, 2.0 * s);
-    return encoded(mix(linearLight(via), end, 2.0 * s - 1.0));
+// A point on the way from the silhouette's even mix (s = 0) to white or black (s = 1): first
+// to the figure's own colour in the framebuffer's encoding, as by more opacity, then on from it
+// in linear light.
+vec3 along(vec3 mixed, vec3 figure, float end, float s) {
+    if (s < 0.5) return mix(mixed, figure, 2.0 * s);
+    return encoded(mix(linearLight(figure), vec3(end), 2.0 * s - 1.0));
 }
 
 // The figure mixed over its cover at a fixed opacity. Where that mix is too close to the cover
 // in brightness (a figure lit by the night in dark needles), it moves just far enough to stand
-// out by the minimum contrast: towards the figure's own colour where that stands out, so the
-// figure shows more strongly; otherwise on towards white or black, whichever stands out more
-// from the cover (white in the dark), through the figure's colour where it lies on that side.
+// out by the minimum contrast: by more of the figure where its own colour stands out, so the
+// figure shows more strongly; otherwise through that colour on towards white or black,
+// whichever stands out more from the cover (white in the dark).
 vec3 silhouetteColor(vec3 figure, vec3 under) {
     vec3 mixed = mix(under, figure, silhouetteOpacity);
     float u = luminance(linearLight(under));
     if (contrast(luminance(linearLight(mixed)), u) >= minimumContrast) return mixed;
-    vec3 own = linearLight(figure);
-    vec3 via = figure, end = own;
-    if (contrast(luminance(own), u) < minimumContrast) {
-        bool lighter = contrast(1.0, u) >= contrast(0.0, u);
-        end = vec3(lighter ? 1.0 : 0.0);
-        if (lighter != (luminance(own) >= u)) via = mixed;
-    }
-    // The contrast is below the minimum at the mix and not at the end: halve the way between
-    // until the step is finer than a code value of the framebuffer.
+    float end = contrast(1.0, u) >= contrast(0.0, u) ? 1.0 : 0.0;
+    // The contrast is below the minimum at the mix and not at the end (white or black stands
+    // out from any cover by 4.5 or more): halve the way between until the step is finer than a
+    // code value of the framebuffer.
     float low = 0.0, high = 1.0;
     for (int i = 0; i < 12; ++i) {
         float s = (low + high) / 2.0;
-        if (contrast(luminance(linearLight(along(mixed, via, end, s))), u) < minimumContrast) {
+        if (contrast(luminance(linearLight(along(mixed, figure, end, s))), u) < minimumContrast) {
             low = s;
         } else {
             high = s;
         }
     }
-    return along(mixed, via, end, high);
+    return along(mixed, figure, end, high);
 }
 
 void scene_fragment() {
