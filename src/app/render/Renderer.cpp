@@ -165,11 +165,12 @@ GLuint compileStage(GLenum stage, std::string_view source, std::string_view stag
     return shader;
 }
 
-GLuint linkProgram(std::string_view source) {
+// The scene's vertex stage with the fragment stage of `fragmentMacro`.
+GLuint linkProgram(std::string_view source, std::string_view fragmentMacro, std::string_view fragmentName) {
     const GLuint vertex = compileStage(GL_VERTEX_SHADER, source, "SCENE_VERTEX_STAGE", "vertex");
     GLuint fragment = 0;
     try {
-        fragment = compileStage(GL_FRAGMENT_SHADER, source, "SCENE_FRAGMENT_STAGE", "fragment");
+        fragment = compileStage(GL_FRAGMENT_SHADER, source, fragmentMacro, fragmentName);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
@@ -195,7 +196,14 @@ GLuint linkProgram(std::string_view source) {
 }  // namespace
 
 Renderer Renderer::create(std::string_view shaderSource) {
-    const GLuint program = linkProgram(shaderSource);
+    const GLuint program = linkProgram(shaderSource, "SCENE_FRAGMENT_STAGE", "fragment");
+    GLuint silhouette = 0;
+    try {
+        silhouette = linkProgram(shaderSource, "SILHOUETTE_FRAGMENT_STAGE", "silhouette");
+    } catch (...) {
+        glDeleteProgram(program);
+        throw;
+    }
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     glGenVertexArrays(1, &vertexArray);
@@ -209,27 +217,28 @@ Renderer Renderer::create(std::string_view shaderSource) {
     glVertexAttribPointer(colorAttribute, 4, GL_FLOAT, GL_FALSE, vertexStride,
                           reinterpret_cast<const void*>(colorOffset));
     glBindVertexArray(0);
-    Renderer renderer(program, vertexArray, vertexBuffer);
+    Renderer renderer(program, silhouette, vertexArray, vertexBuffer);
     renderer.clipTransform_ = glGetUniformLocation(program, "clipTransform");
-    renderer.silhouettePass_ = glGetUniformLocation(program, "silhouette");
-    renderer.coverOrigin_ = glGetUniformLocation(program, "coverOrigin");
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "cover"), coverUnit);
-    glUniform1f(glGetUniformLocation(program, "silhouetteOpacity"), silhouetteOpacity);
-    glUniform1f(glGetUniformLocation(program, "minimumContrast"), minimumSilhouetteContrast);
+    renderer.silhouetteClipTransform_ = glGetUniformLocation(silhouette, "clipTransform");
+    renderer.coverOrigin_ = glGetUniformLocation(silhouette, "coverOrigin");
+    glUseProgram(silhouette);
+    glUniform1i(glGetUniformLocation(silhouette, "cover"), coverUnit);
+    glUniform1f(glGetUniformLocation(silhouette, "silhouetteOpacity"), silhouetteOpacity);
+    glUniform1f(glGetUniformLocation(silhouette, "minimumContrast"), minimumSilhouetteContrast);
     glUseProgram(0);
     return renderer;
 }
 
-Renderer::Renderer(unsigned program, unsigned vertexArray, unsigned vertexBuffer)
-    : program_(program), vertexArray_(vertexArray), vertexBuffer_(vertexBuffer) {}
+Renderer::Renderer(unsigned program, unsigned silhouetteProgram, unsigned vertexArray, unsigned vertexBuffer)
+    : program_(program), silhouetteProgram_(silhouetteProgram), vertexArray_(vertexArray), vertexBuffer_(vertexBuffer) {}
 
 Renderer::Renderer(Renderer&& other) noexcept
     : program_(std::exchange(other.program_, 0)),
+      silhouetteProgram_(std::exchange(other.silhouetteProgram_, 0)),
       vertexArray_(std::exchange(other.vertexArray_, 0)),
       vertexBuffer_(std::exchange(other.vertexBuffer_, 0)),
       clipTransform_(other.clipTransform_),
-      silhouettePass_(other.silhouettePass_),
+      silhouetteClipTransform_(other.silhouetteClipTransform_),
       coverOrigin_(other.coverOrigin_),
       coverTexture_(std::exchange(other.coverTexture_, 0)),
       coverWidth_(std::exchange(other.coverWidth_, 0)),
@@ -244,10 +253,11 @@ Renderer& Renderer::operator=(Renderer&& other) noexcept {
     if (this != &other) {
         release();
         program_ = std::exchange(other.program_, 0);
+        silhouetteProgram_ = std::exchange(other.silhouetteProgram_, 0);
         vertexArray_ = std::exchange(other.vertexArray_, 0);
         vertexBuffer_ = std::exchange(other.vertexBuffer_, 0);
         clipTransform_ = other.clipTransform_;
-        silhouettePass_ = other.silhouettePass_;
+        silhouetteClipTransform_ = other.silhouetteClipTransform_;
         coverOrigin_ = other.coverOrigin_;
         coverTexture_ = std::exchange(other.coverTexture_, 0);
         coverWidth_ = std::exchange(other.coverWidth_, 0);
@@ -280,7 +290,8 @@ void Renderer::release() noexcept {
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
     glDeleteProgram(program_);
-    program_ = vertexArray_ = vertexBuffer_ = 0;
+    glDeleteProgram(silhouetteProgram_);
+    program_ = silhouetteProgram_ = vertexArray_ = vertexBuffer_ = 0;
 }
 
 bool Renderer::draw(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
@@ -357,7 +368,7 @@ bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
                  GL_STREAM_DRAW);
     if (marked && box[2] > 0 && box[3] > 0) {
-        drawWithSilhouette(silhouette, vertices.size(), box, cover);
+        drawWithSilhouette(silhouette, vertices.size(), box, cover, clipTransform);
     } else {
         drawRange(0, vertices.size());
     }
@@ -371,7 +382,7 @@ bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
 // The triangles after the figure that reach its box are sent twice: once for the picture, once,
 // without colour, for the marks.
 void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount, const int (&box)[4],
-                                  VertexSpan cover) {
+                                  VertexSpan cover, const float (&clipTransform)[4]) {
     const size_t end = figure.first + figure.count;
     drawRange(0, figure.first);
 
@@ -396,14 +407,15 @@ void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount, const i
     drawRange(cover.first, cover.count);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
+    glUseProgram(silhouetteProgram_);
+    glUniform4fv(silhouetteClipTransform_, 1, clipTransform);
     copyCover(box);
     glStencilMask(0);
     glStencilFunc(GL_EQUAL, figureMark | coverMark, figureMark | coverMark);
     // The shader's colour replaces the cover's; the coverage stays.
     glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ZERO, GL_ONE);
-    glUniform1i(silhouettePass_, GL_TRUE);
     drawRange(figure.first, figure.count);
-    glUniform1i(silhouettePass_, GL_FALSE);
+    glUseProgram(program_);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glStencilMask(~0u);

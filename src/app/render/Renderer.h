@@ -7,8 +7,9 @@
 
 namespace pellmoor {
 
-// The GPU side of the game: one GLSL program, one vertex array, one vertex buffer refilled
-// every frame and one draw of the whole triangle list. Used by the window (inside its GL area)
+// The GPU side of the game: one GLSL program for the scene and one for the figure's
+// silhouette, one vertex array, one vertex buffer refilled every frame and one draw of the
+// whole triangle list. Used by the window (inside its GL area)
 // and by the headless PNG renderer.
 //
 // Every member needs an OpenGL 3.3 core context current on the calling thread, the one the
@@ -22,7 +23,7 @@ public:
     // by the night to read in dark needles.
     static constexpr float minimumSilhouetteContrast = 1.5f;
 
-    // Compiles both stages of `shaderSource` (the text of Shaders.glsl) and links them.
+    // Compiles the stages of `shaderSource` (the text of Shaders.glsl) and links the programs.
     // Throws std::runtime_error whose text carries the driver's info log on a compile or link
     // error.
     static Renderer create(std::string_view shaderSource);
@@ -52,22 +53,23 @@ public:
                           VertexSpan silhouette = {});
 
 private:
-    Renderer(unsigned program, unsigned vertexArray, unsigned vertexBuffer);
+    Renderer(unsigned program, unsigned silhouetteProgram, unsigned vertexArray, unsigned vertexBuffer);
     void release() noexcept;
     bool drawScene(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
                    const float (&clipTransform)[4], VertexSpan silhouette);
     void drawWithSilhouette(VertexSpan figure, size_t vertexCount, const int (&box)[4],
-                            VertexSpan cover);
+                            VertexSpan cover, const float (&clipTransform)[4]);
     // The picture inside `box` as it stands, for the silhouette pass to mix over.
     void copyCover(const int (&box)[4]);
     // The offscreen raster, remade only when the picture's size changes.
     void useRaster(int width, int height);
 
     unsigned program_ = 0;
+    unsigned silhouetteProgram_ = 0;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     int clipTransform_ = -1;
-    int silhouettePass_ = -1;
+    int silhouetteClipTransform_ = -1;
     int coverOrigin_ = -1;
     // The cover's copy, grown to the largest box so far.
     unsigned coverTexture_ = 0;
