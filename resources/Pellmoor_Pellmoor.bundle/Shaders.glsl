@@ -60,34 +60,27 @@ float luminance(vec3 linear) { return dot(linear, vec3(0.2126, 0.7152, 0.0722));
 float contrast(float a, float b) { return (max(a, b) + 0.05) / (min(a, b) + 0.05); }
 
 // The figure mixed over its cover at a fixed opacity. Where that mix is too close to the cover
-// in brightness (a figure lit by the night in dark needles), it moves just far enough to stand
-// out by the minimum contrast: by more of the figure where the figure's own colour stands out,
-// so the figure shows more strongly; otherwise that colour is taken on towards white or black,
-// whichever stands out more from the cover (white in the dark).
+// in brightness (a figure lit by the night in dark needles), it moves in linear light just far
+// enough to stand out by the minimum contrast: towards the figure's own colour where that
+// stands out, so the figure shows more strongly; otherwise from the figure's colour towards
+// white or black, whichever stands out more from the cover (white in the dark; either stands
+// out from any cover by 4.5 or more).
 vec3 silhouetteColor(vec3 figure, vec3 under) {
     vec3 mixed = mix(under, figure, silhouetteOpacity);
     float u = luminance(linearLight(under));
-    if (contrast(luminance(linearLight(mixed)), u) >= minimumContrast) return mixed;
-    vec3 own = linearLight(figure);
-    float f = luminance(own);
-    if (contrast(f, u) < minimumContrast) {
-        // White or black stands out from any cover by 4.5 or more, so the target lies between.
-        float end = contrast(1.0, u) >= contrast(0.0, u) ? 1.0 : 0.0;
-        float target = end > 0.5 ? minimumContrast * (u + 0.05) - 0.05 : (u + 0.05) / minimumContrast - 0.05;
-        return encoded(mix(own, vec3(end), (target - f) / (end - f)));
+    vec3 from = linearLight(mixed);
+    float start = luminance(from);
+    if (contrast(start, u) >= minimumContrast) return mixed;
+    vec3 to = linearLight(figure);
+    float end = luminance(to);
+    if (contrast(end, u) < minimumContrast) {
+        from = to;
+        start = end;
+        end = contrast(1.0, u) >= contrast(0.0, u) ? 1.0 : 0.0;
+        to = vec3(end);
     }
-    // Below the minimum at the mix, not at the figure's colour: halve the way between until the
-    // step is below a code value of the framebuffer.
-    float low = 0.0, high = 1.0;
-    for (int i = 0; i < 8; ++i) {
-        float s = (low + high) / 2.0;
-        if (contrast(luminance(linearLight(mix(mixed, figure, s))), u) < minimumContrast) {
-            low = s;
-        } else {
-            high = s;
-        }
-    }
-    return mix(mixed, figure, high);
+    float target = end > u ? minimumContrast * (u + 0.05) - 0.05 : (u + 0.05) / minimumContrast - 0.05;
+    return encoded(mix(from, to, (target - start) / (end - start)));
 }
 
 void silhouette_fragment() {

@@ -407,15 +407,18 @@ void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount, const i
     drawRange(cover.first, cover.count);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    glUseProgram(silhouetteProgram_);
-    glUniform4fv(silhouetteClipTransform_, 1, clipTransform);
-    copyCover(box);
-    glStencilMask(0);
-    glStencilFunc(GL_EQUAL, figureMark | coverMark, figureMark | coverMark);
-    // The shader's colour replaces the cover's; the coverage stays.
-    glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ZERO, GL_ONE);
-    drawRange(figure.first, figure.count);
-    glUseProgram(program_);
+    // Out in the open nothing reaches the figure: no pixel carries both marks.
+    if (cover.count > 0) {
+        glUseProgram(silhouetteProgram_);
+        glUniform4fv(silhouetteClipTransform_, 1, clipTransform);
+        copyCover(box);
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, figureMark | coverMark, figureMark | coverMark);
+        // The shader's colour replaces the cover's; the coverage stays.
+        glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ZERO, GL_ONE);
+        drawRange(figure.first, figure.count);
+        glUseProgram(program_);
+    }
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glStencilMask(~0u);
