@@ -435,8 +435,8 @@ void Renderer::copyCover(const int (&box)[4]) {
     } else {
         glBindTexture(GL_TEXTURE_2D, coverTexture_);
     }
-    // The box moves with the player and changes size only with the picture's scale: grown, never
-    // shrunk, the texture is allocated a few times in a game.
+    // Grown, never shrunk: the texture is allocated again only when the figure's box is larger
+    // than ever before (a new picture size, scale or mode), a few times in a game.
     if (box[2] > coverWidth_ || box[3] > coverHeight_) {
         coverWidth_ = std::max(coverWidth_, box[2]);
         coverHeight_ = std::max(coverHeight_, box[3]);

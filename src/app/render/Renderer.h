@@ -9,8 +9,8 @@ namespace pellmoor {
 
 // The GPU side of the game: one GLSL program for the scene and one for the figure's
 // silhouette, one vertex array, one vertex buffer refilled every frame and one draw of the
-// whole triangle list. Used by the window (inside its GL area)
-// and by the headless PNG renderer.
+// whole triangle list. Used by the window (inside its GL area) and by the headless PNG
+// renderer.
 //
 // Every member needs an OpenGL 3.3 core context current on the calling thread, the one the
 // renderer was created in; that includes the destructor, which deletes the GL objects.
