@@ -36,6 +36,8 @@ constexpr GLuint figureMark = 1;
 constexpr GLuint coverMark = 2;
 // How much of the figure shows through what covers it.
 constexpr GLfloat silhouetteOpacity = 0.5f;
+// The texture unit of the cover's copy.
+constexpr GLint coverUnit = 0;
 
 // Whether the bound draw framebuffer has room for both marks.
 bool canMark() {
@@ -163,11 +165,12 @@ GLuint compileStage(GLenum stage, std::string_view source, std::string_view stag
     return shader;
 }
 
-GLuint linkProgram(std::string_view source) {
+// The scene's vertex stage with the fragment stage of `fragmentMacro`.
+GLuint linkProgram(std::string_view source, std::string_view fragmentMacro, std::string_view fragmentName) {
     const GLuint vertex = compileStage(GL_VERTEX_SHADER, source, "SCENE_VERTEX_STAGE", "vertex");
     GLuint fragment = 0;
     try {
-        fragment = compileStage(GL_FRAGMENT_SHADER, source, "SCENE_FRAGMENT_STAGE", "fragment");
+        fragment = compileStage(GL_FRAGMENT_SHADER, source, fragmentMacro, fragmentName);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
@@ -193,7 +196,14 @@ GLuint linkProgram(std::string_view source) {
 }  // namespace
 
 Renderer Renderer::create(std::string_view shaderSource) {
-    const GLuint program = linkProgram(shaderSource);
+    const GLuint program = linkProgram(shaderSource, "SCENE_FRAGMENT_STAGE", "fragment");
+    GLuint silhouette = 0;
+    try {
+        silhouette = linkProgram(shaderSource, "SILHOUETTE_FRAGMENT_STAGE", "silhouette");
+    } catch (...) {
+        glDeleteProgram(program);
+        throw;
+    }
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     glGenVertexArrays(1, &vertexArray);
@@ -207,19 +217,32 @@ Renderer Renderer::create(std::string_view shaderSource) {
     glVertexAttribPointer(colorAttribute, 4, GL_FLOAT, GL_FALSE, vertexStride,
                           reinterpret_cast<const void*>(colorOffset));
     glBindVertexArray(0);
-    Renderer renderer(program, vertexArray, vertexBuffer);
+    Renderer renderer(program, silhouette, vertexArray, vertexBuffer);
     renderer.clipTransform_ = glGetUniformLocation(program, "clipTransform");
+    renderer.silhouetteClipTransform_ = glGetUniformLocation(silhouette, "clipTransform");
+    renderer.coverOrigin_ = glGetUniformLocation(silhouette, "coverOrigin");
+    glUseProgram(silhouette);
+    glUniform1i(glGetUniformLocation(silhouette, "cover"), coverUnit);
+    glUniform1f(glGetUniformLocation(silhouette, "silhouetteOpacity"), silhouetteOpacity);
+    glUniform1f(glGetUniformLocation(silhouette, "minimumContrast"), minimumSilhouetteContrast);
+    glUseProgram(0);
     return renderer;
 }
 
-Renderer::Renderer(unsigned program, unsigned vertexArray, unsigned vertexBuffer)
-    : program_(program), vertexArray_(vertexArray), vertexBuffer_(vertexBuffer) {}
+Renderer::Renderer(unsigned program, unsigned silhouetteProgram, unsigned vertexArray, unsigned vertexBuffer)
+    : program_(program), silhouetteProgram_(silhouetteProgram), vertexArray_(vertexArray), vertexBuffer_(vertexBuffer) {}
 
 Renderer::Renderer(Renderer&& other) noexcept
     : program_(std::exchange(other.program_, 0)),
+      silhouetteProgram_(std::exchange(other.silhouetteProgram_, 0)),
       vertexArray_(std::exchange(other.vertexArray_, 0)),
       vertexBuffer_(std::exchange(other.vertexBuffer_, 0)),
       clipTransform_(other.clipTransform_),
+      silhouetteClipTransform_(other.silhouetteClipTransform_),
+      coverOrigin_(other.coverOrigin_),
+      coverTexture_(std::exchange(other.coverTexture_, 0)),
+      coverWidth_(std::exchange(other.coverWidth_, 0)),
+      coverHeight_(std::exchange(other.coverHeight_, 0)),
       rasterFramebuffer_(std::exchange(other.rasterFramebuffer_, 0)),
       rasterColor_(std::exchange(other.rasterColor_, 0)),
       rasterStencil_(std::exchange(other.rasterStencil_, 0)),
@@ -230,9 +253,15 @@ Renderer& Renderer::operator=(Renderer&& other) noexcept {
     if (this != &other) {
         release();
         program_ = std::exchange(other.program_, 0);
+        silhouetteProgram_ = std::exchange(other.silhouetteProgram_, 0);
         vertexArray_ = std::exchange(other.vertexArray_, 0);
         vertexBuffer_ = std::exchange(other.vertexBuffer_, 0);
         clipTransform_ = other.clipTransform_;
+        silhouetteClipTransform_ = other.silhouetteClipTransform_;
+        coverOrigin_ = other.coverOrigin_;
+        coverTexture_ = std::exchange(other.coverTexture_, 0);
+        coverWidth_ = std::exchange(other.coverWidth_, 0);
+        coverHeight_ = std::exchange(other.coverHeight_, 0);
         rasterFramebuffer_ = std::exchange(other.rasterFramebuffer_, 0);
         rasterColor_ = std::exchange(other.rasterColor_, 0);
         rasterStencil_ = std::exchange(other.rasterStencil_, 0);
@@ -245,6 +274,11 @@ Renderer& Renderer::operator=(Renderer&& other) noexcept {
 Renderer::~Renderer() { release(); }
 
 void Renderer::release() noexcept {
+    if (coverTexture_ != 0) {
+        glDeleteTextures(1, &coverTexture_);
+        coverTexture_ = 0;
+        coverWidth_ = coverHeight_ = 0;
+    }
     if (rasterFramebuffer_ != 0) {
         glDeleteFramebuffers(1, &rasterFramebuffer_);
         glDeleteRenderbuffers(1, &rasterColor_);
@@ -256,7 +290,8 @@ void Renderer::release() noexcept {
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
     glDeleteProgram(program_);
-    program_ = vertexArray_ = vertexBuffer_ = 0;
+    glDeleteProgram(silhouetteProgram_);
+    program_ = silhouetteProgram_ = vertexArray_ = vertexBuffer_ = 0;
 }
 
 bool Renderer::draw(std::span<const Vertex> vertices, int pixelWidth, int pixelHeight,
@@ -333,7 +368,7 @@ bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
                  GL_STREAM_DRAW);
     if (marked && box[2] > 0 && box[3] > 0) {
-        drawWithSilhouette(silhouette, vertices.size(), box, cover);
+        drawWithSilhouette(silhouette, vertices.size(), box, cover, clipTransform);
     } else {
         drawRange(0, vertices.size());
     }
@@ -342,11 +377,12 @@ bool Renderer::drawScene(std::span<const Vertex> vertices, int pixelWidth, int p
 }
 
 // The list drawn as usual, with the stencil marking, inside the figure's box, the figure's
-// pixels and what is drawn over them later; then the figure once more where both marks are set.
+// pixels and what is drawn over them later; then the figure once more where both marks are set,
+// its colour worked out by the shader from its own and the cover's.
 // The triangles after the figure that reach its box are sent twice: once for the picture, once,
 // without colour, for the marks.
 void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount, const int (&box)[4],
-                                  VertexSpan cover) {
+                                  VertexSpan cover, const float (&clipTransform)[4]) {
     const size_t end = figure.first + figure.count;
     drawRange(0, figure.first);
 
@@ -371,15 +407,50 @@ void Renderer::drawWithSilhouette(VertexSpan figure, size_t vertexCount, const i
     drawRange(cover.first, cover.count);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    glStencilMask(0);
-    glStencilFunc(GL_EQUAL, figureMark | coverMark, figureMark | coverMark);
-    // The figure's own colours at a fixed opacity over the cover; the coverage stays.
-    glBlendColor(0, 0, 0, silhouetteOpacity);
-    glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ZERO, GL_ONE);
-    drawRange(figure.first, figure.count);
+    // Out in the open nothing reaches the figure: no pixel carries both marks.
+    if (cover.count > 0) {
+        glUseProgram(silhouetteProgram_);
+        glUniform4fv(silhouetteClipTransform_, 1, clipTransform);
+        copyCover(box);
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, figureMark | coverMark, figureMark | coverMark);
+        // The shader's colour replaces the cover's; the coverage stays.
+        glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ZERO, GL_ONE);
+        drawRange(figure.first, figure.count);
+        glUseProgram(program_);
+    }
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glStencilMask(~0u);
+}
+
+void Renderer::copyCover(const int (&box)[4]) {
+    glActiveTexture(GL_TEXTURE0 + coverUnit);
+    if (coverTexture_ == 0) {
+        glGenTextures(1, &coverTexture_);
+        glBindTexture(GL_TEXTURE_2D, coverTexture_);
+        // Read texel by texel; without mipmaps the texture needs a filter that uses none.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, coverTexture_);
+    }
+    // Grown, never shrunk: the texture is allocated again only when the figure's box is larger
+    // than ever before (a new picture size, scale or mode), a few times in a game.
+    if (box[2] > coverWidth_ || box[3] > coverHeight_) {
+        coverWidth_ = std::max(coverWidth_, box[2]);
+        coverHeight_ = std::max(coverHeight_, box[3]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, coverWidth_, coverHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+    }
+    // The copy reads the framebuffer being drawn into, whatever else is bound for reading.
+    GLint drawn = 0, read = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, box[0], box[1], box[2], box[3]);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    glUniform2i(coverOrigin_, box[0], box[1]);
 }
 
 std::string loadShaderSource() { return readResource("Shaders.glsl"); }

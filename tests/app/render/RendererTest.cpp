@@ -154,6 +154,12 @@ TEST(RendererShaderErrors, CarryTheDriversInfoLog) {
          "}\n#endif\n#ifdef SCENE_FRAGMENT_STAGE\nout vec4 c;\nvoid main() { c = "
          "undeclaredShade; }\n#endif\n",
          {"fragment", "undeclaredShade"}},
+        {"silhouette stage",
+         "#version 330 core\n#ifdef SCENE_VERTEX_STAGE\nvoid main() { gl_Position = vec4(0.0); "
+         "}\n#endif\n#ifdef SCENE_FRAGMENT_STAGE\nout vec4 c;\nvoid main() { c = vec4(1.0); "
+         "}\n#endif\n#ifdef SILHOUETTE_FRAGMENT_STAGE\nout vec4 c;\nvoid main() { c = "
+         "undeclaredCover; }\n#endif\n",
+         {"silhouette", "undeclaredCover"}},
         {"link",
          "#version 330 core\n#ifdef SCENE_VERTEX_STAGE\nvec4 unwrittenCorner();\nvoid main() { "
          "gl_Position = unwrittenCorner(); }\n#endif\n#ifdef SCENE_FRAGMENT_STAGE\nout vec4 "
