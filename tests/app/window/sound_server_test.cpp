@@ -378,5 +378,31 @@ TEST_F(SoundServerTest, QuittingNeverWaitsOnAHungServer) {
                                      << " ms with the server running";
 }
 
+// Sound files that fail while the sound server hangs from the start: the half-built sound lets
+// its output go as a quit does, without waiting on the server for its thread, and the game
+// goes on silent and still ends when the player quits, while the server is still stopped.
+TEST_F(SoundServerTest, SoundFilesThatFailWhileTheServerHangsNeverHoldTheQuit) {
+    // The game's resources without the last sound it loads: the others are loaded by then.
+    const fs::path resources = home_ / "resources";
+    fs::create_directories(resources);
+    fs::copy(buildDir() / "Pellmoor_Pellmoor.bundle", resources / "Pellmoor_Pellmoor.bundle",
+             fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(resources / "Pellmoor_Pellmoor.bundle" / "Audio" / "dusk-reversal.ogg"));
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    for (pid_t pid : {pipewire_, wireplumber_, pulse_}) kill(pid, SIGSTOP);
+    launchOnServer({"PELLMOOR_RESOURCES=" + resources.string()});
+    ASSERT_FALSE(HasFatalFailure());
+    // At once: the sound library gives up on the stopped server by itself after half a minute.
+    focus();
+    const auto asked = std::chrono::steady_clock::now();
+    xdo("key ctrl+q");
+    EXPECT_EQ(exitStatus(10s), 0) << "the game did not end while the server hangs: " << readFile(home_ / "stderr.txt");
+    RecordProperty("quitMs", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - asked).count()));
+    EXPECT_TRUE(saidOnce("Pellmoor audio unavailable: missing audio file Audio/dusk-reversal.ogg"))
+        << readFile(home_ / "stderr.txt");
+}
+
 }  // namespace
 }  // namespace pellmoor
