@@ -120,7 +120,10 @@ protected:
         for (const char* sink : {"first", "second"})
             ASSERT_TRUE(run(inServer(std::string("pactl load-module module-null-sink sink_name=") + sink)))
                 << sink;
-        ASSERT_TRUE(run(inServer("pactl set-default-sink first")));
+        // The default is the session manager's to keep: until it is up the service answers
+        // "Not supported", which on a machine that starts cold takes a while.
+        ASSERT_TRUE(eventually([&] { return run(inServer("pactl set-default-sink first >/dev/null 2>&1")); }, 60s))
+            << "no default output: " << readFile(home_ / "wireplumber.log");
     }
 
     // The game's entry in `pactl list sink-inputs`, or "" while it has none.
