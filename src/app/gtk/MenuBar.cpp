@@ -88,14 +88,23 @@ void MenuBar::closeMenusSoon() {
 void MenuBar::switchMenusOnCrossing() {
     for (Gtk::Widget* title = bar_->get_first_child(); title; title = title->get_next_sibling()) {
         removeMotionControllers(title->gobj());
-        // As the toolkit's: crossings from the title's own menu reach it too.
+        // As the toolkit's: crossings from the title's own menu reach it too, and a title the
+        // pointer is on is marked as selected.
         auto crossing = Gtk::EventControllerMotion::create();
         crossing->set_propagation_limit(Gtk::PropagationLimit::NONE);
         crossing->signal_enter().connect([this, title](double, double) {
-            if (!open() || shown(*title)) return;
             const auto pointer = title->get_display()->get_default_seat()->get_pointer();
             double x = 0, y = 0;
-            if (pointer && pointer->get_surface_at_position(x, y) == bar_->get_native()->get_surface()) title->activate();
+            if (shown(*title) || !pointer || pointer->get_surface_at_position(x, y) != bar_->get_native()->get_surface())
+                return;
+            if (open()) {
+                title->activate();
+            } else {
+                title->set_state_flags(Gtk::StateFlags::SELECTED, false);
+            }
+        });
+        crossing->signal_leave().connect([title] {
+            if (!shown(*title)) title->unset_state_flags(Gtk::StateFlags::SELECTED);
         });
         title->add_controller(crossing);
     }
