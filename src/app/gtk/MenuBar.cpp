@@ -21,7 +21,7 @@ Glib::RefPtr<Gio::MenuItem> withAccel(const std::string& title, const char* acti
     return item;
 }
 
-// A menu title's motion controller is the toolkit's, made with the title.
+// A menu title's only motion controller is the toolkit's own menu switch, made with it.
 void removeMotionControllers(GtkWidget* title) {
     GListModel* controllers = gtk_widget_observe_controllers(title);
     std::vector<GtkEventController*> motions;
