@@ -26,6 +26,8 @@ constexpr auto feedInterval = std::chrono::milliseconds(50);
 // pieces of this many frames, where a sound card's clock would leave the thread the time.
 constexpr size_t offlinePiece = 2048;
 
+std::atomic<bool> leftBehind = false;
+
 }  // namespace
 
 // The decoder thread and what it shares with the players. It alone reads the files, and it
@@ -207,7 +209,11 @@ bool AudioOutput::Feeder::anyWanted() const {
 
 AudioOutput::AudioOutput() : feeder(std::make_unique<Feeder>()) {}
 
-AudioOutput::~AudioOutput() = default;
+AudioOutput::~AudioOutput() {
+    // An offline output's thread never waits on a server: its feeder joins it, however long
+    // a loaded machine takes.
+    if (feeder && feeder->watch) close(closeLimit);
+}
 
 std::unique_ptr<AudioOutput> AudioOutput::openDefault() {
     std::unique_ptr<AudioOutput> output(new AudioOutput());
@@ -234,8 +240,11 @@ bool AudioOutput::close(std::chrono::milliseconds within) {
     // ends without waiting for it.
     feeder->thread.detach();
     static_cast<void>(feeder.release());
+    leftBehind = true;
     return false;
 }
+
+bool AudioOutput::threadLeftBehind() { return leftBehind; }
 
 void AudioOutput::render(std::span<float> interleaved) {
     if (feeder->watch) throw AudioError("only an offline output renders");

@@ -36,11 +36,19 @@ public:
 
     // Whether the system's output is playing, missing, or not yet tried. Offline: playing.
     OutputWatch::State state() const;
+    // How long letting go of the system's output waits for its thread. A running server lets
+    // it go in a few milliseconds; a hung one never does, and the player asked to quit.
+    static constexpr std::chrono::milliseconds closeLimit{200};
+
     // Ends the output's thread, waiting at most `within`. False when a hung sound server holds
     // it: the thread is then left to the end of the process, with what it uses, and nothing
     // else of SDL's may be ended meanwhile. The players made on the output stay usable.
     bool close(std::chrono::milliseconds within);
+    // Whether close() ever left an output's thread to a hung server, in this process.
+    static bool threadLeftBehind();
 
+    // The system's output, if not closed yet, is closed as close(closeLimit) does: one let go
+    // because the sound files failed never waits on a hung server longer than a quit.
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;

@@ -16,9 +16,10 @@ PellmoorAudio* BackgroundAudio::get() {
 bool BackgroundAudio::close(std::chrono::milliseconds within) {
     if (pending_.valid()) pending_.wait();
     get();
-    const bool ended = !audio_ || audio_->audioOutput().close(within);
+    if (audio_) audio_->audioOutput().close(within);
     audio_.reset();
-    return ended;
+    // A build that failed let its output go itself, and may have left its thread too.
+    return !AudioOutput::threadLeftBehind();
 }
 
 }  // namespace pellmoor

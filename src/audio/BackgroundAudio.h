@@ -20,9 +20,10 @@ public:
     // The sound once it is built, asked for on the game's thread; null before then and when
     // there is none.
     PellmoorAudio* get();
-    // Closes the sound, waiting for a build under way first (which never waits on the sound
-    // server) and at most `within` for the output's thread. False when a hung sound server
-    // held that thread: it is left behind, and the process should end without touching SDL.
+    // Closes the sound, waiting for a build under way first (which waits on a hung sound
+    // server at most AudioOutput::closeLimit, when its files fail) and at most `within` for
+    // the output's thread. False when a hung sound server held that thread or a failed
+    // build's: it is left behind, and the process should end without touching SDL.
     bool close(std::chrono::milliseconds within);
 
     // Waits for a build still under way, so that quitting early leaves no thread behind.

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/gtk/Accels.h"
 #include "app/gtk/SoundMenu.h"
@@ -18,6 +19,19 @@ Glib::RefPtr<Gio::MenuItem> withAccel(const std::string& title, const char* acti
     auto item = Gio::MenuItem::create(title, action);
     item->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(accelFor(command, labels)));
     return item;
+}
+
+// A menu title's only motion controller is the toolkit's own menu switch, made with it.
+void removeMotionControllers(GtkWidget* title) {
+    GListModel* controllers = gtk_widget_observe_controllers(title);
+    std::vector<GtkEventController*> motions;
+    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+        auto* controller = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
+        if (GTK_IS_EVENT_CONTROLLER_MOTION(controller)) motions.push_back(controller);
+        g_object_unref(controller);
+    }
+    g_object_unref(controllers);
+    for (GtkEventController* controller : motions) gtk_widget_remove_controller(title, controller);
 }
 
 }  // namespace
@@ -43,10 +57,10 @@ MenuBar::MenuBar(Gtk::ApplicationWindow& window, const Glib::RefPtr<Gtk::Applica
     updateLanguage();
     // Choosing an entry closes its menu, and as the closing menu goes the toolkit looks for
     // the widget under the pointer at the pointer's place within the menu, taken as a place in
-    // the window: near the menu's top left that is a menu title, which the bar then opens as
-    // if the pointer had moved onto it. That menu only takes the next click to close itself.
-    // So while an entry does its work no menu may open, and whatever menu is open after it is
-    // closed.
+    // the window: near the menu's top left that is a menu title, which the toolkit's crossing
+    // switch (now taken off the titles) opened as if the pointer had moved onto it. That menu
+    // only takes the next click to close itself. So while an entry does its work no menu may
+    // open, and whatever menu is open after it is closed.
     for (Gio::ActionMap* actions : std::initializer_list<Gio::ActionMap*>{&window, application.get()}) {
         for (const Glib::ustring& name : dynamic_cast<Gio::ActionGroup&>(*actions).list_actions()) {
             if (auto action = std::dynamic_pointer_cast<Gio::SimpleAction>(actions->lookup_action(name))) {
@@ -69,6 +83,38 @@ void MenuBar::closeMenusSoon() {
             return false;
         },
         Glib::PRIORITY_HIGH);
+}
+
+void MenuBar::switchMenusOnCrossing() {
+    for (Gtk::Widget* title = bar_->get_first_child(); title; title = title->get_next_sibling()) {
+        removeMotionControllers(title->gobj());
+        // As the toolkit's: crossings from the title's own menu reach it too, and a title the
+        // pointer is on is marked as selected.
+        auto crossing = Gtk::EventControllerMotion::create();
+        crossing->set_propagation_limit(Gtk::PropagationLimit::NONE);
+        crossing->signal_enter().connect([this, title](double, double) {
+            const auto pointer = title->get_display()->get_default_seat()->get_pointer();
+            double x = 0, y = 0;
+            if (shown(*title) || !pointer || pointer->get_surface_at_position(x, y) != bar_->get_native()->get_surface())
+                return;
+            if (open()) {
+                title->activate();
+            } else {
+                title->set_state_flags(Gtk::StateFlags::SELECTED, false);
+            }
+        });
+        crossing->signal_leave().connect([title] {
+            if (!shown(*title)) title->unset_state_flags(Gtk::StateFlags::SELECTED);
+        });
+        title->add_controller(crossing);
+    }
+}
+
+bool MenuBar::shown(const Gtk::Widget& title) {
+    for (const Gtk::Widget* child = title.get_first_child(); child; child = child->get_next_sibling()) {
+        if (GTK_IS_POPOVER(child->gobj()) && child->get_mapped()) return true;
+    }
+    return false;
 }
 
 void MenuBar::watchMenus() {
@@ -140,7 +186,10 @@ void MenuBar::updateLanguage() {
         model_->append_submenu(titles.help, help);
     }
     languageAction_->change_state(Glib::ustring(std::string(rawValue(game_.language()))));
-    if (bar_) watchMenus();
+    if (bar_) {
+        switchMenusOnCrossing();
+        watchMenus();
+    }
 }
 
 void MenuBar::selectLanguage(const Glib::ustring& raw) {

@@ -42,6 +42,14 @@ private:
     void toggleFigureSilhouette();
     // Closes every open menu, now and again once the current event has been handled.
     void closeMenusSoon();
+    // With a menu open, the pointer moved onto another title opens that title's menu. The
+    // toolkit's own switch, taken off each new title here, trusts every crossing, and it is
+    // sent one with the pointer's place inside a submenu taken as a place in the window:
+    // moving into Music's choices closed the Sound menu under them and opened the Pellmoor
+    // menu. Here a crossing switches only while the pointer is really in the window.
+    void switchMenusOnCrossing();
+    // The title's menu is open.
+    static bool shown(const Gtk::Widget& title);
     // Keeps the menus shut while an entry is being chosen.
     void watchMenus();
     void forEachMenu(const std::function<void(GtkPopover*)>& visit) const;

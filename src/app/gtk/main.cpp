@@ -74,10 +74,6 @@ std::unique_ptr<PellmoorAudio> startAudio(SoundMix mix) {
     }
 }
 
-// How long quitting waits for the sound's thread to close the output. A running server
-// lets it go in a few milliseconds; a hung one never does, and the player asked to quit.
-constexpr std::chrono::milliseconds soundCloseLimit{200};
-
 int run(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const LaunchMode mode = launchMode(arguments);
@@ -109,7 +105,7 @@ int run(int argc, char** argv) {
         if (muteRenamed && window) window->updateMenuLanguage();
     });
     BackgroundAudio audio;
-    beforeFatalExit = [&audio] { audio.close(soundCloseLimit); };
+    beforeFatalExit = [&audio] { audio.close(AudioOutput::closeLimit); };
     // The artist views follow no world and change no sound: these only ever run in the valley.
     GameHooks hooks{
         // A choice made while the sound was still being built reaches it on its first frame.
@@ -182,7 +178,7 @@ int run(int argc, char** argv) {
     // SDL is ended in one order: the sound first, on the thread that owns its output, then
     // the pads, on this thread, as `pads` goes. A hung sound server holds the sound's thread
     // inside SDL: then nothing more of SDL may be ended, and the process ends here at once.
-    if (!audio.close(soundCloseLimit)) {
+    if (!audio.close(AudioOutput::closeLimit)) {
         std::cout.flush();
         std::cerr.flush();
         std::_Exit(status);

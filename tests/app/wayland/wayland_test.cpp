@@ -168,11 +168,15 @@ protected:
         return std::move(*p);
     }
 
-    // Presses and releases the left button at a point of the window's content.
-    void click(int x, int y) const {
+    // Moves the pointer to a point of the window's content.
+    void pointAt(int x, int y) const {
         const auto info = window();
         ASSERT_TRUE(info.has_value());
         sway("seat - cursor set " + std::to_string(info->x + x) + " " + std::to_string(info->y + y));
+    }
+    // Presses and releases the left button at a point of the window's content.
+    void click(int x, int y) const {
+        ASSERT_NO_FATAL_FAILURE(pointAt(x, y));
         sway("seat - cursor press button1");
         sway("seat - cursor release button1");
     }
@@ -375,6 +379,25 @@ TEST_F(WaylandTest, AMenuTitleOpensOnTheFirstClickAfterAnEntryWasChosen) {
     const Shift moved = contentShift(before, shot(), -90, 90, -60, 60);
     EXPECT_EQ(moved.dx, 0);
     EXPECT_EQ(moved.dy, 0);
+    // Moving into Music's choices once took the pointer for one over the Pellmoor title: the
+    // Sound menu closed under its open submenu, which the toolkit complains of.
+    const std::string said = readFile(home_ / "stderr.txt");
+    EXPECT_EQ(said.find("Gdk-"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Gtk-"), std::string::npos) << said;
+}
+
+// With a menu open, the pointer moved onto another title opens that title's menu instead.
+TEST_F(WaylandTest, WithAMenuOpenThePointerOnAnotherTitleOpensItsMenu) {
+    ASSERT_NO_FATAL_FAILURE(launch({}, {"SDL_AUDIODRIVER=dummy"}));
+    const auto lightAt = [&](int x, int y) { return isWhite(shot().image.at(x, y)); };
+    click(230, 12);
+    ASSERT_TRUE(eventually([&] { return lightAt(320, 118); })) << "no Sound menu";
+    // Onto View's title and a little along it, as a hand moves the pointer.
+    pointAt(191, 12);
+    pointAt(195, 12);
+    EXPECT_TRUE(eventually([&] { return lightAt(370, 88); })) << "View did not open under the pointer";
+    tap(keyEscape);
+    EXPECT_TRUE(eventually([&] { return !lightAt(370, 88) && !lightAt(320, 118); })) << "a menu stayed open";
 }
 
 // Every F11 press counts, however far behind the compositor's answers are.

@@ -332,7 +332,9 @@ protected:
     }
 
     std::optional<Picture> picture() const {
-        const auto data = capture("import -window " + std::to_string(window_) + " -depth 8 ppm:- 2>/dev/null");
+        // Without a window import would wait for one to be picked with the pointer.
+        if (window_ == 0) return std::nullopt;
+        const auto data = capture("timeout 30 import -window " + std::to_string(window_) + " -depth 8 ppm:- 2>/dev/null");
         if (!data) return std::nullopt;
         auto image = parsePpm(*data);
         if (!image || image->height < areaHeight) return std::nullopt;

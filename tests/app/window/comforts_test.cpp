@@ -175,6 +175,19 @@ TEST_F(ComfortsTest, AMenuTitleOpensOnTheFirstClickAfterAnEntryWasChosen) {
     EXPECT_EQ(after.dy, 0);
 }
 
+// With a menu open, the pointer moved onto another title opens that title's menu instead.
+TEST_F(ComfortsTest, WithAMenuOpenThePointerOnAnotherTitleOpensItsMenu) {
+    launch({}, {"SDL_AUDIODRIVER=dummy"});
+    focus();
+    click(230, 12);
+    ASSERT_TRUE(menuAt(257, 75)) << "no Sound menu";
+    // Onto View's title and a little along it, as a hand moves the pointer.
+    for (int x : {175, 179}) xdo("mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " 12");
+    EXPECT_TRUE(menuAt(200, 75)) << "View did not open under the pointer";
+    xdo("key Escape");
+    EXPECT_TRUE(menuGone());
+}
+
 TEST_F(ComfortsTest, F12SavesThePictureAsSeenWithANoticeAndSurvivesAFolderThatIsAFile) {
     pointPicturesAtShots();
     launch();

@@ -61,6 +61,8 @@ TEST_F(KeepingTest, AGameQuitWithTheChoiceOnStartsAgainAtTheSamePlaceAndHour) {
     const Picture resumed = shotWhere([](const Picture& p) { return statusLine(p) > 40; });
     EXPECT_GT(statusLine(resumed), 40);
     EXPECT_LT(caption(resumed), 20) << "the arrival line showed";
+    // Quit once its clock has turned a game minute (a second of frames), which it keeps.
+    ASSERT_TRUE(eventually([&] { return statusLine(shot()) != statusLine(resumed); })) << "the clock stood still";
     quitWithCtrlQ();
     // The second game kept its own walk (its clock ran on), and it stood where the first left
     // off: a game begun at the arrival would stand by the hearth.

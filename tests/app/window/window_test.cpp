@@ -212,8 +212,8 @@ TEST_F(WindowTest, ABrokenShaderStopsTheGameWithOneLineWhileTheSoundIsOpen) {
 
 TEST(WindowFailures, WithoutDisplayOrBundleTheGameStopsWithOneLine) {
     const fs::path exe = buildDir() / "pellmoor";
-    const auto noDisplay = capture("env -u DISPLAY -u WAYLAND_DISPLAY GTK_A11Y=none '" + exe.string() +
-                                   "' 2>&1; echo \"status=$?\"");
+    const auto noDisplay = capture("env -u DISPLAY -u WAYLAND_DISPLAY GTK_A11Y=none " + withoutLeakCheck() + " '" +
+                                   exe.string() + "' 2>&1; echo \"status=$?\"");
     ASSERT_TRUE(noDisplay);
     EXPECT_EQ(std::count(noDisplay->begin(), noDisplay->end(), '\n'), 2) << *noDisplay;
     EXPECT_NE(noDisplay->find("display"), std::string::npos) << *noDisplay;
@@ -222,7 +222,8 @@ TEST(WindowFailures, WithoutDisplayOrBundleTheGameStopsWithOneLine) {
     std::string pattern = (fs::temp_directory_path() / "pellmoor-alone-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     fs::copy_file(exe, fs::path(pattern) / "pellmoor");
-    const auto noBundle = capture("env -u PELLMOOR_RESOURCES '" + pattern + "/pellmoor' 2>&1; echo \"status=$?\"");
+    const auto noBundle = capture("env -u PELLMOOR_RESOURCES " + withoutLeakCheck() + " '" + pattern +
+                                  "/pellmoor' 2>&1; echo \"status=$?\"");
     fs::remove_all(pattern);
     ASSERT_TRUE(noBundle);
     EXPECT_EQ(*noBundle, "unable to find bundle named Pellmoor_Pellmoor\nstatus=1\n");
