@@ -47,7 +47,11 @@ protected:
             auto p = picture();
             if (!p || p->image.width != shown.width) return false;
             if (shown.fullScreen && p->image.height != shown.height) return false;
-            height = statusTextHeight(shown.fullScreen ? Picture{p->image, 0} : *p);
+            const Picture seen = shown.fullScreen ? Picture{p->image, 0} : *p;
+            // A picture taken as the window grows may still show the light menu bar at its
+            // top, whose rows would count as text.
+            if (shown.fullScreen && whitePixels(seen, 0, 2, seen.width(), 3) > seen.width() / 4) return false;
+            height = statusTextHeight(seen);
             return check(height);
         });
         return height;
