@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 #include <variant>
-#include <vector>
 
 #include "app/ArtistView.h"
 #include "app/GameMenu.h"
@@ -96,8 +95,8 @@ public:
     // The controls sheet: title, text and button, in the current language and layout.
     std::string controlsText() const;
     // The sheet as shown: those four lines, then the arrows and the window's keys (full screen,
-    // quit, mute, screenshot, leaving full screen, the menu), and the pad's lines once a pad is in use. An artist view's is the
-    // line of keys its labels show.
+    // quit, mute, screenshot, leaving full screen, the menu), and the pad's lines once a pad is
+    // in use. An artist view's is the line of keys its labels show.
     std::string controlsSheet() const;
     // The notice the window shows as the game starts: a valley that starts muted says so.
     std::optional<std::string> startNotice() const;
@@ -142,9 +141,6 @@ public:
     void toggleMenu();
     // A click on the open menu's entry at `index`.
     WindowCommand menuClick(size_t index);
-    // The menu's lines and hints in the current language and names.
-    std::vector<MenuLine> menuLines() const { return menu_.lines(*this); }
-    std::string menuHints() const { return menu_.hints(*this); }
 
     // The frame's picture, rebuilt in place every frame.
     const Scene& scene() const { return scene_; }

@@ -177,11 +177,11 @@ TEST_F(MenuInPlay, ControlsShowTheSheetInsideTheMenu) {
 TEST_F(MenuInPlay, AClickChoosesAnEntryAndNamesTheKeysAgain) {
     Game game = onOpenGround();
     tap(game, PadButton::start);
-    ASSERT_EQ(game.menuHints(), "[A] Choose  [B] Back");
+    ASSERT_EQ(game.menu().hints(game), "[A] Choose  [B] Back");
     EXPECT_EQ(game.menuClick(indexOf(game, mute)), WindowCommand::none);
     EXPECT_TRUE(game.choices().sound.muted);
     EXPECT_EQ(game.menu().selected(), mute);
-    EXPECT_EQ(game.menuHints(), "[Enter] Choose  [Esc] Back");
+    EXPECT_EQ(game.menu().hints(game), "[Enter] Choose  [Esc] Back");
     EXPECT_EQ(game.menuClick(indexOf(game, quit)), WindowCommand::quit);
     EXPECT_EQ(game.menuClick(game.menu().entries().size()), WindowCommand::none) << "no entry there";
     EXPECT_EQ(game.menuClick(indexOf(game, resume)), WindowCommand::none);

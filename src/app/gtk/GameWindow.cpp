@@ -179,10 +179,7 @@ void GameWindow::askFullScreen(std::optional<bool> fullScreen) {
 
 bool GameWindow::run(WindowCommand command) {
     switch (command) {
-        case WindowCommand::toggleMenu:
-            game_.toggleMenu();
-            menu_.sync();
-            return true;
+        case WindowCommand::toggleMenu: game_.toggleMenu(); return true;
         case WindowCommand::closeControls:
             if (controls_) controls_->hide();
             return true;
@@ -245,6 +242,7 @@ void GameWindow::tick() {
     readPads();
     game_.draw(width, height, labelWidth_);
     hud_.applyLayout(height);
+    // Whatever moved the menu since the last frame, a key, a pad or a click, shows now.
     menu_.sync();
     // The menu over the picture changes the same choices as the menu bar.
     if (game_.choices() != barChoices_) {
@@ -288,10 +286,8 @@ void GameWindow::connectInput() {
             const KeyEvent event = keyboard_.press(code, shiftIn(state));
             const bool menuOpen = game_.menu().open();
             const WindowCommand command = game_.press(event, controlIn(state), fullScreen_.asked());
-            const bool done = run(command);
-            if (menuOpen) menu_.sync();
             // The open menu keeps every key from the window's own handling.
-            return done || menuOpen || gameKey(code);
+            return run(command) || menuOpen || gameKey(code);
         },
         false);
     keyController->signal_key_released().connect(

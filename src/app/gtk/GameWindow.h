@@ -20,9 +20,9 @@
 namespace pellmoor {
 
 // The game's one window: the menu bar above the picture, the GL area that shows the frame's
-// scene, the HUD labels and the menu for pads and full screen laid over it. The window ticks the frames and forwards every key,
-// pad and pointer event to the `Game`, and does what the game's commands ask of it: full
-// screen, the controls sheet, screenshots, mute and quit.
+// scene, and the HUD labels and the menu for pads and full screen laid over it. The window
+// ticks the frames and forwards every key, pad and pointer event to the `Game`, and does what
+// the game's commands ask of it: full screen, the controls sheet, screenshots, mute and quit.
 class GameWindow : public Gtk::ApplicationWindow {
 public:
     // `fullScreen`: the valley opens full screen.

@@ -60,10 +60,7 @@ void MenuOverlay::build() {
         row->box.append(row->value);
         auto click = Gtk::GestureClick::create();
         click->set_button(GDK_BUTTON_PRIMARY);
-        click->signal_released().connect([this, i](int, double, double) {
-            chosen_(game_.menuClick(i));
-            sync();
-        });
+        click->signal_released().connect([this, i](int, double, double) { chosen_(game_.menuClick(i)); });
         row->box.add_controller(click);
         entries_.append(row->box);
         rows_.push_back(std::move(row));
@@ -107,7 +104,7 @@ void MenuOverlay::show() {
         sheetTitle_.set_text(std::string(word(InterfaceWord::controlsTitle, game_.language())));
         sheet_.set_text(game_.controlsSheet());
     } else {
-        const std::vector<MenuLine> lines = game_.menuLines();
+        const std::vector<MenuLine> lines = game_.menu().lines(game_);
         for (size_t i = 0; i < rows_.size() && i < lines.size(); ++i) {
             Row& row = *rows_[i];
             row.title.set_text(lines[i].title);
@@ -120,7 +117,7 @@ void MenuOverlay::show() {
             }
         }
     }
-    hints_.set_text(game_.menuHints());
+    hints_.set_text(game_.menu().hints(game_));
 }
 
 }  // namespace pellmoor

@@ -19,7 +19,8 @@ public:
     // `chosen` carries out what a clicked entry asks of the window.
     MenuOverlay(Gtk::Overlay& overlay, Game& game, std::function<void(WindowCommand)> chosen);
 
-    // Shows what the game's menu shows now; the widgets are touched only when that changed.
+    // Shows what the game's menu shows now, once a frame; the widgets are touched only when
+    // that changed.
     void sync();
 
 private:
