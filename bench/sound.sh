@@ -43,7 +43,9 @@ g++ -O2 -std=c++20 "$here/bench/picture/empty_glarea.cpp" -o "$scratch/empty_gla
 
 # The sound server, in a runtime folder and on a session bus of its own.
 export XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The sound service makes its own folder only if it is missing, as a client asking whether it
+# is up yet does: made first, they cannot race for it.
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_RUNTIME_DIR/pulse"
 dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$scratch/bus" 4>"$scratch/bus.pid"
 started "$(cat "$scratch/bus.pid")"
 export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$scratch/bus")

@@ -51,8 +51,11 @@ protected:
         WindowTest::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         const fs::path runtime = home_ / "runtime";
-        fs::create_directories(runtime);
+        // The sound service makes its own folder in there only if it is missing, and a client
+        // asking whether it is up yet makes the same folder: made first, they cannot race for it.
+        fs::create_directories(runtime / "pulse");
         fs::permissions(runtime, fs::perms::owner_all);
+        fs::permissions(runtime / "pulse", fs::perms::owner_all);
         env_ = {"XDG_RUNTIME_DIR=" + runtime.string(), "HOME=" + home_.string(),
                 "XDG_CONFIG_HOME=" + (home_ / "config").string(), "XDG_STATE_HOME=" + (home_ / "state").string()};
         const fs::path bus = home_ / "bus";
