@@ -82,6 +82,11 @@ Frame previewHudFrame(float width, float textScale) {
     return magnified({22, 12, width / textScale - 44, 61}, textScale);
 }
 
+Frame specimenFrame(Frame frame, float textScale) {
+    const float width = frame.width * textScale, height = frame.height * textScale;
+    return {frame.x - (width - frame.width) / 2, frame.y - (height - frame.height) / 2, width, height};
+}
+
 MenuTitles menuTitles(PellmoorLanguage language) {
     auto w = [language](InterfaceWord which) { return std::string(word(which, language)); };
     return {

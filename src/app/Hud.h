@@ -77,6 +77,9 @@ float noticeTop(float textScale);
 
 // The block of text at the bottom of the two artist views.
 Frame previewHudFrame(float width, float textScale = 1);
+// A growth-study specimen's name `frame`, grown about its centre for text `textScale` times
+// the standard size, so the name stays under its figure.
+Frame specimenFrame(Frame frame, float textScale);
 // The scale study's line above its keys.
 inline constexpr std::string_view scaleStudyTitle = "Scale study  ·  27 px person  /  100 px pine  /  9 px hare";
 

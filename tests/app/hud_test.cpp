@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Launch.h"
 #include "support/Labels.h"
 #include "world/World.h"
 
@@ -157,6 +158,23 @@ TEST(HudLayoutMaths, LargerTextGrowsTheFramesWithIt) {
     expectNear(promptFrame(1280, 800, {1275, 300}, 100, s), {1280 - 132 * s, 500 - 36 * s, 124 * s, 22 * s},
                "prompt at the right edge");
     expectNear(previewHudFrame(1280, s), {22 * s, 12 * s, 1280 - 44 * s, 61 * s}, "artist views");
+}
+
+// The growth study's names grow about their centres, so each stays under its figure, and
+// at the larger size they still neither meet nor leave the view.
+TEST(HudLayoutMaths, SpecimenNamesGrowAboutTheirCentresAndNeverMeet) {
+    const float s = handheldTextScale;
+    float rightOfLast = 0;
+    for (const SpecimenLabel& specimen : specimenLabels) {
+        SCOPED_TRACE(specimen.text);
+        EXPECT_EQ(specimenFrame(specimen.frame, 1), specimen.frame);
+        const Frame f = specimen.frame, grown = specimenFrame(f, s);
+        expectNear(grown, {f.x + f.width / 2 * (1 - s), f.y + f.height / 2 * (1 - s), f.width * s, f.height * s},
+                   "grown");
+        EXPECT_GT(grown.x, rightOfLast);
+        rightOfLast = grown.x + grown.width;
+    }
+    EXPECT_LT(rightOfLast, viewWidth);
 }
 
 // Wherever the object stands, the prompt stays inside the view, clear of the status line

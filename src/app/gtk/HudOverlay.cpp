@@ -66,7 +66,6 @@ void HudOverlay::build(const Glib::RefPtr<Gdk::Display>& display) {
     style(notice_, {"pellmoor-boxed", "pellmoor-notice"});
     notice_.set_halign(Gtk::Align::CENTER);
     notice_.set_valign(Gtk::Align::START);
-    scaleText(textScale_);
     notice_.set_ellipsize(Pango::EllipsizeMode::MIDDLE);
     notice_.set_visible(false);
     if (!needs_.worldLabels) {
@@ -94,11 +93,10 @@ void HudOverlay::build(const Glib::RefPtr<Gdk::Display>& display) {
             label.set_text(std::string(specimenLabels[i].text));
             style(label, {});
             label.set_xalign(0.5);
-            const Frame frame = fromTop(specimenLabels[i].frame, viewHeight);
-            label.set_size_request(static_cast<int>(frame.width), static_cast<int>(frame.height));
-            labels_.put(label, frame.x, frame.y);
+            labels_.put(label, 0, 0);
         }
     }
+    scaleText(textScale_);
 }
 
 void HudOverlay::syncTexts() {
@@ -141,6 +139,12 @@ void HudOverlay::scaleText(float scale) {
     }
     for (Gtk::Label* label : {&hud_, &caption_, &actionPrompt_, &notice_}) label->set_attributes(larger);
     notice_.set_margin_top(static_cast<int>(std::lround(noticeTop(scale))));
+    if (needs_.specimenLabels) {
+        for (size_t i = 0; i < specimens_.size(); ++i) {
+            specimens_[i].set_attributes(larger);
+            place(specimens_[i], specimenFrame(specimenLabels[i].frame, scale), viewHeight);
+        }
+    }
 }
 
 void HudOverlay::applyLayout(float height) {

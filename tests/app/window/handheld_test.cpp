@@ -4,8 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "XWindow.h"
+#include "PadDriven.h"
 #include "app/Hud.h"
+#include "app/Launch.h"
 
 namespace pellmoor {
 namespace {
@@ -86,6 +87,40 @@ TEST_F(HandheldTest, FullScreenAt1280By800DrawsTheStatusLineTwelvePixelsTall) {
     // Asked for full screen before it had a screen, the window said nothing about it.
     const std::string errors = readFile(home_ / "stderr.txt");
     EXPECT_EQ(errors.find("CRITICAL"), std::string::npos) << errors;
+}
+
+// The growth study's names grow with the rest of its text, full screen on a handheld's
+// screen, which only its menu reaches. "Hare" has a capital and no descenders: the rows
+// holding white in its frame are its capitals' height.
+class HandheldPadTest : public PadDriven<HandheldTest> {};
+
+TEST_F(HandheldPadTest, TheGrowthStudysNamesStandTwelvePixelsTallInFullScreen) {
+    ASSERT_NO_FATAL_FAILURE(launchWithPad({"--art-preview"}));
+    focus();
+    // The artist views' menu opens on Full Screen; B closes it again.
+    tap(buttonStart);
+    tap(buttonA);
+    tap(buttonB);
+    const SpecimenLabel& hare = specimenLabels.back();
+    ASSERT_EQ(hare.text, "Hare");
+    const Frame frame = fromTop(specimenFrame(hare.frame, handheldTextScale), viewHeight);
+    int height = 0;
+    eventually([&] {
+        auto p = picture();
+        // Full screen, the study's fixed picture shows without the menu bar.
+        if (!p || p->image.height != static_cast<int>(viewHeight)) return false;
+        const Picture screen{p->image, 0};
+        int first = -1, last = -1;
+        for (int y = static_cast<int>(frame.y); y < static_cast<int>(frame.y + frame.height); ++y) {
+            if (whitePixels(screen, static_cast<int>(frame.x), y, static_cast<int>(frame.x + frame.width), y + 1) == 0)
+                continue;
+            if (first < 0) first = y;
+            last = y;
+        }
+        height = first < 0 ? 0 : last - first + 1;
+        return height >= 12;
+    });
+    EXPECT_GE(height, 12) << "the specimens' names are too small to read on a handheld";
 }
 
 TEST_F(StatusLineTest, FullScreenOnALargerMonitorKeepsTheStatusLinesSize) {
