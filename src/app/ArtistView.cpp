@@ -88,7 +88,6 @@ void ArtistView::updateHUD(HudTexts& texts, const HudNames& names) const { texts
 
 void ArtistView::layoutHUD(HudLayout& layout, float width, float, const std::function<float(HudLabel)>&,
                            float textScale) const {
-    layout.textScale = textScale;
     layout.hud = previewHudFrame(width, textScale);
 }
 

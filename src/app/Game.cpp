@@ -55,6 +55,7 @@ void Game::update(float width, float height, const LabelWidth& labelWidth) {
     if (inMode([&](auto& mode) { return mode.update(width, height, pads_, followWorld_); })) updateHUD();
     if (const Valley* walk = valley()) keeper_.frame(*walk);
     inMode([&](const auto& mode) { mode.layoutHUD(layout_, width, height, labelWidth, textScale_); });
+    layout_.textScale = textScale_;
 }
 
 void Game::compose() {

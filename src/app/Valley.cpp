@@ -256,7 +256,6 @@ void Valley::updateHUD(HudTexts& texts, const HudNames& names) const {
 
 void Valley::layoutHUD(HudLayout& layout, float width, float height,
                        const std::function<float(HudLabel)>& measure, float textScale) const {
-    layout.textScale = textScale;
     layout.hud = hudFrame(width, height, textScale);
     const auto widthOf = [&measure](HudLabel label) { return measure ? measure(label) : 0.0f; };
     layout.caption = captionFrame(width, widthOf(HudLabel::caption), textScale);
