@@ -9,6 +9,7 @@
 
 #include "app/Game.h"
 #include "support/GameOnClock.h"
+#include "support/PadEvents.h"
 #include "text/KeepingTexts.h"
 #include "support/SettingsFile.h"
 #include "text/ComfortTexts.h"
@@ -19,9 +20,7 @@ namespace {
 using enum MenuEntry;
 constexpr PellmoorLanguage english = PellmoorLanguage::english, ukrainian = PellmoorLanguage::ukrainian;
 
-PadEvent press(PadButton button, PadFamily family = PadFamily::lettered) {
-    return {.kind = PadEvent::Kind::pressed, .pad = 1, .family = family, .button = button};
-}
+using namespace padevents;
 
 // The game's menu opened, with the cursor moved down onto `entry`.
 GameMenu openOn(MenuEntry entry, Game& game) {

@@ -8,23 +8,15 @@
 
 #include "app/Game.h"
 #include "support/GameOnClock.h"
+#include "support/PadEvents.h"
 #include "support/Ground.h"
 
 namespace pellmoor {
 namespace {
 
 using enum MenuEntry;
-constexpr int32_t firstPad = 1, secondPad = 2;
+using namespace padevents;
 
-PadEvent press(PadButton button, int32_t pad = firstPad, PadFamily family = PadFamily::lettered) {
-    return {.kind = PadEvent::Kind::pressed, .pad = pad, .family = family, .button = button};
-}
-PadEvent release(PadButton button, int32_t pad = firstPad) {
-    return {.kind = PadEvent::Kind::released, .pad = pad, .button = button};
-}
-PadEvent stick(float x, float y, int32_t pad = firstPad) {
-    return {.kind = PadEvent::Kind::stick, .pad = pad, .stick = {x, y}};
-}
 KeyEvent down(uint16_t code, bool repeat = false) { return {.code = code, .down = true, .repeat = repeat}; }
 
 size_t indexOf(const Game& game, MenuEntry entry) {
@@ -35,7 +27,7 @@ size_t indexOf(const Game& game, MenuEntry entry) {
 struct MenuInPlay : GameOnClock {
     // Presses and lets go of a pad's button.
     WindowCommand tap(Game& game, PadButton button, int32_t pad = firstPad) {
-        const WindowCommand command = game.pad(press(button, pad));
+        const WindowCommand command = game.pad(press(button, PadFamily::lettered, pad));
         game.pad(release(button, pad));
         return command;
     }
@@ -135,7 +127,7 @@ TEST_F(MenuInPlay, TwoPadsDriveItTogetherAndAPadUnpluggedLeavesItToTheKeys) {
     // The second pad's stick leans on its own.
     game.pad(stick(0, 0.8f, secondPad));
     EXPECT_EQ(game.menu().cursor(), 3u);
-    game.pad({.kind = PadEvent::Kind::removed, .pad = firstPad});
+    game.pad(unplugged(firstPad));
     EXPECT_TRUE(game.menu().open());
     game.press(down(KEY_DOWN), false, false);
     EXPECT_EQ(game.menu().cursor(), 4u);

@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "support/GameOnClock.h"
 #include "support/Ground.h"
+#include "support/PadEvents.h"
 #include "support/Speaking.h"
 #include "text/ComfortTexts.h"
 #include "text/ControlsSheet.h"
@@ -18,18 +19,7 @@
 namespace pellmoor {
 namespace {
 
-constexpr int32_t firstPad = 3, secondPad = 7;
-
-PadEvent stick(float x, float y, int32_t pad = firstPad) {
-    return {.kind = PadEvent::Kind::stick, .pad = pad, .stick = {x, y}};
-}
-PadEvent press(PadButton button, PadFamily family = PadFamily::lettered, int32_t pad = firstPad) {
-    return {.kind = PadEvent::Kind::pressed, .pad = pad, .family = family, .button = button};
-}
-PadEvent release(PadButton button, int32_t pad = firstPad) {
-    return {.kind = PadEvent::Kind::released, .pad = pad, .button = button};
-}
-PadEvent unplugged(int32_t pad) { return {.kind = PadEvent::Kind::removed, .pad = pad}; }
+using namespace padevents;
 
 struct PadFixture : GameOnClock {
     // Where n frames take the player from open ground with the given keys held.

@@ -13,21 +13,26 @@ namespace {
 
 using namespace windowtest;
 
-// How many pixels tall the white text of the status line stands: from its first row holding
-// white to its last. The line's letters are capitals, digits and letters without descenders,
-// so this is the height of its capitals. Searched from the top down to the foot of the line's
-// larger frame, over the left half, where the line's text lies at either size.
-int statusTextHeight(const Picture& p) {
-    const auto viewWidth = static_cast<float>(p.width()), viewHeight = static_cast<float>(p.height());
-    const Frame larger = fromTop(hudFrame(viewWidth, viewHeight, handheldTextScale), viewHeight);
-    const int foot = std::min(p.height(), static_cast<int>(std::ceil(larger.y + larger.height)));
+// How many pixels tall the white text inside the box stands: from its first row holding white
+// to its last. For letters without descenders that is the height of their capitals.
+int textHeight(const Picture& p, int x0, int y0, int x1, int y1) {
     int first = -1, last = -1;
-    for (int y = 0; y < foot; ++y) {
-        if (whitePixels(p, 0, y, p.width() / 2, y + 1) == 0) continue;
+    for (int y = y0; y < y1; ++y) {
+        if (whitePixels(p, x0, y, x1, y + 1) == 0) continue;
         if (first < 0) first = y;
         last = y;
     }
     return first < 0 ? 0 : last - first + 1;
+}
+
+// The status line's: its letters are capitals, digits and letters without descenders. Searched
+// from the top down to the foot of the line's larger frame, over the left half, where the
+// line's text lies at either size.
+int statusTextHeight(const Picture& p) {
+    const auto viewWidth = static_cast<float>(p.width()), viewHeight = static_cast<float>(p.height());
+    const Frame larger = fromTop(hudFrame(viewWidth, viewHeight, handheldTextScale), viewHeight);
+    const int foot = std::min(p.height(), static_cast<int>(std::ceil(larger.y + larger.height)));
+    return textHeight(p, 0, 0, p.width() / 2, foot);
 }
 
 // What the window shows: the screen, `width` x `height`, in full screen, else the picture
@@ -109,15 +114,8 @@ TEST_F(HandheldPadTest, TheGrowthStudysNamesStandTwelvePixelsTallInFullScreen) {
         auto p = picture();
         // Full screen, the study's fixed picture shows without the menu bar.
         if (!p || p->image.height != static_cast<int>(viewHeight)) return false;
-        const Picture screen{p->image, 0};
-        int first = -1, last = -1;
-        for (int y = static_cast<int>(frame.y); y < static_cast<int>(frame.y + frame.height); ++y) {
-            if (whitePixels(screen, static_cast<int>(frame.x), y, static_cast<int>(frame.x + frame.width), y + 1) == 0)
-                continue;
-            if (first < 0) first = y;
-            last = y;
-        }
-        height = first < 0 ? 0 : last - first + 1;
+        height = textHeight({p->image, 0}, static_cast<int>(frame.x), static_cast<int>(frame.y),
+                            static_cast<int>(frame.x + frame.width), static_cast<int>(frame.y + frame.height));
         return height >= 12;
     });
     EXPECT_GE(height, 12) << "the specimens' names are too small to read on a handheld";
